@@ -13,6 +13,7 @@ class DatabaseError : public std::runtime_error {
   explicit DatabaseError(const QString& message, const QString& dataset = {},
                          const QString& column = {}, const QString& record_key = {});
 
+  const char* what() const noexcept override { return what_.c_str(); }
   const QString& message() const { return message_; }
   const QString& dataset() const { return dataset_; }
   const QString& column() const { return column_; }
