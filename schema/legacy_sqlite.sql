@@ -1,0 +1,168 @@
+-- Legacy freight database (the migration source), SQLite form.
+--
+-- Only the tables and columns that the conversions read. Legacy data carries nulls everywhere,
+-- so no column but the two legacy keys is NOT NULL. Dates are declared DATETIME and hold ISO
+-- text 'YYYY-MM-DD HH:MM:SS'. Declared types are kept to INTEGER, REAL, VARCHAR and DATETIME
+-- because Qt's SQLite driver derives a field's type from the declared type name.
+--
+-- Layout rules relied on by the schema loader: every statement ends with ';' at the end of a
+-- line, there is no ';' anywhere else, and comments are whole lines starting with '--'.
+-- Every statement is guarded, so the script can run again on a database that has the schema.
+
+-- Shipments. PERIOD is the accounting month as text ('200801'), TRADETYPE 'IMP' or 'EXP'.
+CREATE TABLE IF NOT EXISTS busicard (
+  BSNO VARCHAR(30) NOT NULL PRIMARY KEY,
+  TRADETYPE VARCHAR(10),
+  PERIOD VARCHAR(6),
+  BSDATE DATETIME,
+  MBLNO VARCHAR(50),
+  HBLNO VARCHAR(50),
+  GOODSSTATUS INTEGER,
+  STATUS INTEGER,
+  POSTED VARCHAR(10),
+  BSTYPE VARCHAR(20),
+  CONTROLLERID VARCHAR(20),
+  SHIPPERID VARCHAR(20),
+  CONSIGNEEID VARCHAR(20),
+  NOTIFYPARTYID VARCHAR(20),
+  DAGENTID VARCHAR(20),
+  YARDID VARCHAR(20),
+  CARRIERID VARCHAR(20),
+  FCARRIERID VARCHAR(20),
+  CUSTBROKERID VARCHAR(20),
+  MOTORID VARCHAR(20),
+  SHIPPER VARCHAR(1000),
+  CONSIGNEE VARCHAR(1000),
+  NOTIFYPARTY VARCHAR(1000),
+  VSLID VARCHAR(20),
+  VOYNO VARCHAR(50),
+  ETD DATETIME,
+  PORTLOAD VARCHAR(100),
+  PORTDISCHARGE VARCHAR(100),
+  NOOBL VARCHAR(20),
+  MBLFRT VARCHAR(10),
+  SERVICE VARCHAR(50),
+  MARKS VARCHAR(4000),
+  GOODSDESCRIP VARCHAR(4000),
+  PKGS INTEGER,
+  KINDPKGS VARCHAR(50),
+  GROSSWEIGHT REAL,
+  MEASUREMENT REAL,
+  TOTALNO VARCHAR(500),
+  OPID VARCHAR(20),
+  SALEID VARCHAR(50),
+  LANEID VARCHAR(100),
+  REMARKS VARCHAR(4000),
+  CUSTBROKERTIME DATETIME,
+  MARKET VARCHAR(100),
+  MARKETNAME VARCHAR(100)
+);
+
+-- Container lines of a shipment: CNTR is size and type in four characters ('20GP').
+CREATE TABLE IF NOT EXISTS bscntrqty (
+  BSNO VARCHAR(30),
+  CNTR VARCHAR(10),
+  CNTRQTY INTEGER
+);
+CREATE INDEX IF NOT EXISTS ix_bscntrqty_bsno ON bscntrqty (BSNO);
+
+-- Charges of a shipment. DRCR 'D' is receivable; FCURRID empty or 'RMB' is local currency.
+CREATE TABLE IF NOT EXISTS carriage (
+  ORDNO VARCHAR(30) NOT NULL PRIMARY KEY,
+  BSNO VARCHAR(30),
+  DRCR VARCHAR(2),
+  STATUS INTEGER,
+  ACCID VARCHAR(20),
+  OBJID VARCHAR(20),
+  RTUNIT VARCHAR(50),
+  RTPRICE REAL,
+  RT REAL,
+  ACCAMT_L REAL,
+  FCURRID VARCHAR(10),
+  USDEXRATE REAL,
+  COMMENT VARCHAR(1000),
+  STLAMT_L REAL,
+  INPUTBY VARCHAR(20),
+  INPUTDATE DATETIME
+);
+CREATE INDEX IF NOT EXISTS ix_carriage_bsno ON carriage (BSNO);
+
+-- Settlement lines of a charge.
+CREATE TABLE IF NOT EXISTS stlitems (
+  ORDNO VARCHAR(30),
+  STLRMBDEBIT REAL,
+  STLRMBCREDIT REAL,
+  STLUSDDEBIT REAL,
+  STLUSDCREDIT REAL,
+  STLDATE DATETIME,
+  STLMODE VARCHAR(50),
+  OPNAME VARCHAR(20)
+);
+CREATE INDEX IF NOT EXISTS ix_stlitems_ordno ON stlitems (ORDNO);
+
+-- Customers; CUSTID is not unique in legacy data.
+CREATE TABLE IF NOT EXISTS customer (
+  CUSTID VARCHAR(20),
+  SNAME VARCHAR(100),
+  CNAME VARCHAR(200),
+  ADDR VARCHAR(500),
+  EMAIL VARCHAR(100),
+  TEL VARCHAR(100),
+  FAX VARCHAR(100),
+  SUMMARY VARCHAR(50),
+  CUSTTYPE VARCHAR(20)
+);
+
+-- Customer types: a role column holding 'T' grants the role.
+CREATE TABLE IF NOT EXISTS custtype (
+  CUSTTYPE VARCHAR(20),
+  SHIPPERID VARCHAR(10),
+  CONSIGNEEID VARCHAR(10),
+  NOTIFYPARTYID VARCHAR(10),
+  CARRIERID VARCHAR(10),
+  YARDID VARCHAR(10),
+  MOTORID VARCHAR(10),
+  CUSTBROKERID VARCHAR(10),
+  CONTROLLERID VARCHAR(10),
+  AGENTID VARCHAR(10),
+  LOCALAGENTID VARCHAR(10)
+);
+
+CREATE TABLE IF NOT EXISTS vesselvoy (
+  VSLID VARCHAR(20),
+  ENAME VARCHAR(100)
+);
+
+-- Fee accounts.
+CREATE TABLE IF NOT EXISTS accounts (
+  ACCID VARCHAR(20),
+  CNAME VARCHAR(100),
+  ENAME VARCHAR(100),
+  CURRID VARCHAR(10)
+);
+
+CREATE TABLE IF NOT EXISTS department (
+  DEPTID VARCHAR(20),
+  SNAME VARCHAR(100)
+);
+
+-- Staff: one person may have several rows under one OPNAME; DEPTID '-1' means none.
+CREATE TABLE IF NOT EXISTS pur_op (
+  OPNAME VARCHAR(50),
+  DEPTID VARCHAR(20),
+  OPNO VARCHAR(20),
+  STATUS INTEGER
+);
+
+CREATE TABLE IF NOT EXISTS LANE (
+  CNAME VARCHAR(100)
+);
+
+CREATE TABLE IF NOT EXISTS MARKET (
+  MARKET VARCHAR(100)
+);
+
+CREATE TABLE IF NOT EXISTS MARKETDETAIL (
+  MARKET VARCHAR(100),
+  MARKETNAME VARCHAR(100)
+);
