@@ -1,0 +1,184 @@
+#include "db/connection_string.h"
+
+#include <QDir>
+
+#include "db/database_error.h"
+#include "db/host_port.h"
+#include "db/ini_file.h"
+#include "db/odbc_string.h"
+
+namespace seaimport {
+namespace {
+
+const QString kSection = QStringLiteral("database");
+
+// A provider value that swallowed the items behind it (its ';' was forgotten) would show the
+// password in a message: only the part before the first '=' is ever shown.
+QString ShownProvider(const QString& provider) {
+  return provider.left(provider.indexOf(QLatin1Char('=')));
+}
+
+bool IsSqlServerProvider(const QString& provider) {
+  const QString p = provider.toLower();
+  return p == QLatin1String("sqloledb") || p == QLatin1String("sqloledb.1") ||
+         p.startsWith(QLatin1String("sqlncli")) || p.startsWith(QLatin1String("msoledbsql"));
+}
+
+bool IsFreeTds(const QString& odbc_driver) {
+  return odbc_driver.contains(QLatin1String("freetds"), Qt::CaseInsensitive) ||
+         odbc_driver.contains(QLatin1String("tdsodbc"), Qt::CaseInsensitive);
+}
+
+// Reads one value starting at position, which is just behind '='; leaves position on the ';'
+// that ends the item (or the end of the text).
+QString ReadValue(const QString& ado, qsizetype& position) {
+  while (position < ado.size() && ado.at(position).isSpace()) ++position;
+  if (position < ado.size() &&
+      (ado.at(position) == QLatin1Char('"') || ado.at(position) == QLatin1Char('\''))) {
+    const QChar quote = ado.at(position++);
+    QString value;
+    while (position < ado.size()) {
+      const QChar c = ado.at(position++);
+      if (c != quote) {
+        value += c;
+      } else if (position < ado.size() && ado.at(position) == quote) {
+        value += quote;
+        ++position;
+      } else {
+        break;
+      }
+    }
+    while (position < ado.size() && ado.at(position) != QLatin1Char(';')) ++position;
+    return value;
+  }
+  const qsizetype start = position;
+  while (position < ado.size() && ado.at(position) != QLatin1Char(';')) ++position;
+  return ado.mid(start, position - start).trimmed();
+}
+
+ConnectionSpec SqlServerSpec(const QMap<QString, QString>& items, const QString& odbc_driver,
+                             const QString& where) {
+  const QString data_source = items.value(QStringLiteral("data source"));
+  const HostPort server = SplitHostPort(data_source, QLatin1Char(','), where);
+  const bool free_tds = IsFreeTds(odbc_driver);
+  QString odbc = OdbcBracedItem(QStringLiteral("DRIVER"), odbc_driver);
+  // FreeTDS takes the port as an item of its own; Microsoft's drivers only as "host,port".
+  if (free_tds || server.port == 0) {
+    odbc += OdbcItem(QStringLiteral("SERVER"), server.host);
+    if (server.port != 0) odbc += OdbcItem(QStringLiteral("PORT"), QString::number(server.port));
+  } else {
+    odbc += OdbcItem(QStringLiteral("SERVER"),
+                     server.host + QLatin1Char(',') + QString::number(server.port));
+  }
+  if (free_tds) odbc += OdbcItem(QStringLiteral("TDS_Version"), QStringLiteral("7.4"));
+  odbc += OdbcItem(QStringLiteral("DATABASE"), items.value(QStringLiteral("initial catalog")));
+  odbc += OdbcItem(QStringLiteral("UID"), items.value(QStringLiteral("user id")));
+  odbc += OdbcItem(QStringLiteral("PWD"), items.value(QStringLiteral("password")));
+
+  ConnectionSpec spec;
+  spec.engine = ConnectionSpec::Engine::kOdbc;
+  spec.database = odbc;
+  spec.description =
+      QStringLiteral("%1: SQL Server %2/%3 through ODBC driver %4")
+          .arg(where, data_source, items.value(QStringLiteral("initial catalog")), odbc_driver);
+  return spec;
+}
+
+ConnectionSpec SqliteSpec(const QMap<QString, QString>& items, const QString& config_dir,
+                          const QString& where) {
+  const QString file = items.value(QStringLiteral("data source"));
+  if (file.isEmpty()) {
+    throw DatabaseError(
+        QStringLiteral("%1: Provider=SQLite needs the database file as Data Source").arg(where));
+  }
+  ConnectionSpec spec;
+  spec.engine = ConnectionSpec::Engine::kSqlite;
+  spec.database = QDir::cleanPath(QDir(config_dir).absoluteFilePath(file));
+  spec.description =
+      QStringLiteral("%1: SQLite %2").arg(where, QDir::toNativeSeparators(spec.database));
+  return spec;
+}
+
+ConnectionSpec PostgresSpec(const QMap<QString, QString>& items, const QString& where) {
+  const QString data_source = items.value(QStringLiteral("data source"));
+  const HostPort server = SplitHostPort(data_source, QLatin1Char(':'), where);
+  ConnectionSpec spec;
+  spec.engine = ConnectionSpec::Engine::kPostgres;
+  spec.host = server.host;
+  spec.port = server.port;
+  spec.database = items.value(QStringLiteral("initial catalog"));
+  spec.user = items.value(QStringLiteral("user id"));
+  spec.password = items.value(QStringLiteral("password"));
+  spec.description = QStringLiteral("%1: PostgreSQL %2/%3").arg(where, data_source, spec.database);
+  return spec;
+}
+
+}  // namespace
+
+QString BuildConnectionString(const QString& directory, const QString& file_name) {
+  const IniFile ini = IniFile::Load(QDir(directory).filePath(file_name));
+  QString result;
+  for (const char* key : {"Provider", "Password", "Persist Security Info", "User ID",
+                          "Initial Catalog", "Data Source"}) {
+    const QString name = QString::fromLatin1(key);
+    result += name + QLatin1Char('=') + ini.Value(kSection, name);
+  }
+  return result;
+}
+
+QMap<QString, QString> ParseConnectionString(const QString& ado) {
+  QMap<QString, QString> items;
+  qsizetype position = 0;
+  while (position < ado.size()) {
+    const qsizetype equals = ado.indexOf(QLatin1Char('='), position);
+    const qsizetype semicolon = ado.indexOf(QLatin1Char(';'), position);
+    if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {  // an item without '='
+      if (semicolon < 0) break;
+      position = semicolon + 1;
+      continue;
+    }
+    const QString key = ado.mid(position, equals - position).trimmed().toLower();
+    position = equals + 1;
+    const QString value = ReadValue(ado, position);
+    if (!key.isEmpty()) items.insert(key, value);
+    ++position;  // past the ';'
+  }
+  return items;
+}
+
+QString OdbcDriverSetting(const QString& directory, const QString& file_name) {
+  const QString driver = IniFile::Load(QDir(directory).filePath(file_name))
+                             .Value(kSection, QStringLiteral("ODBC Driver"));
+  if (!driver.isEmpty()) return driver;
+#ifdef Q_OS_WIN
+  return QStringLiteral("SQL Server");
+#else
+  return QStringLiteral("FreeTDS");
+#endif
+}
+
+ConnectionSpec TargetSpecFromConnectionString(const QString& ado, const QString& config_dir,
+                                              const QString& odbc_driver) {
+  const QString where =
+      QStringLiteral("server.ini in %1").arg(QDir::toNativeSeparators(config_dir));
+  const QMap<QString, QString> items = ParseConnectionString(ado);
+  const QString provider = items.value(QStringLiteral("provider"));
+
+  ConnectionSpec spec;
+  if (IsSqlServerProvider(provider)) {
+    spec = SqlServerSpec(items, odbc_driver, where);
+  } else if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+    spec = SqliteSpec(items, config_dir, where);
+  } else if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
+    spec = PostgresSpec(items, where);
+  } else {
+    throw DatabaseError(QStringLiteral("%1: unknown provider \"%2\"; use SQLOLEDB.1, SQLNCLI11, "
+                                       "MSOLEDBSQL, SQLite or PostgreSQL, and end every value "
+                                       "but the last with ';'")
+                            .arg(where, ShownProvider(provider)));
+  }
+  spec.description = QStringLiteral("target database (%1)").arg(spec.description);
+  return spec;
+}
+
+}  // namespace seaimport
