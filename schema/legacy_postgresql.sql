@@ -8,6 +8,9 @@
 -- line, there is no ';' anywhere else, and comments are whole lines starting with '--'.
 -- Every statement is guarded, so the script can run again on a database that has the schema.
 
+-- A second run would report every existing object; those notices are of no interest.
+SET client_min_messages = warning;
+
 -- Shipments. PERIOD is the accounting month as text ('200801'), TRADETYPE 'IMP' or 'EXP'.
 CREATE TABLE IF NOT EXISTS busicard (
   BSNO VARCHAR(30) NOT NULL PRIMARY KEY,
@@ -165,3 +168,5 @@ CREATE TABLE IF NOT EXISTS MARKETDETAIL (
   MARKET VARCHAR(100),
   MARKETNAME VARCHAR(100)
 );
+
+RESET client_min_messages;

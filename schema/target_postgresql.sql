@@ -11,6 +11,9 @@
 -- '--'. Every statement is guarded or replaces its object, so the script can run again on a
 -- database that has the schema.
 
+-- A second run would report every existing object; those notices are of no interest.
+SET client_min_messages = warning;
+
 -- Inbound sea shipments. 编号 is drawn from p_id; the five 标准 columns and 主编号
 -- repeat it. 应收合计, 应付合计 and 毛利 are maintained by p_op_gain.
 CREATE TABLE IF NOT EXISTS t_op_seai (
@@ -431,3 +434,5 @@ BEGIN
    WHERE 编号 = con_no;
 END
 $$;
+
+RESET client_min_messages;
