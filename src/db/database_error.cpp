@@ -1,5 +1,7 @@
 #include "db/database_error.h"
 
+#include <QStringList>
+
 namespace seaimport {
 
 DatabaseError::DatabaseError(const QString& message, const QString& dataset,

@@ -1,0 +1,226 @@
+#include "db/connection.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlRecord>
+#include <QRegularExpression>
+
+#include "db/database_error.h"
+
+namespace seaimport {
+namespace {
+
+QString NextConnectionName(const QString& role) {
+  static QAtomicInt counter;
+  return QStringLiteral("seaimport-%1-%2").arg(role).arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString DriverName(ConnectionSpec::Engine engine) {
+  switch (engine) {
+    case ConnectionSpec::Engine::kSqlite:
+      return QStringLiteral("QSQLITE");
+    case ConnectionSpec::Engine::kPostgres:
+      return QStringLiteral("QPSQL");
+    case ConnectionSpec::Engine::kOdbc:
+      return QStringLiteral("QODBC");
+  }
+  return {};
+}
+
+QString ErrorText(const QSqlError& error) {
+  QString text = error.databaseText().trimmed();
+  const QString driver = error.driverText().trimmed();
+  if (text.isEmpty()) return driver;
+  if (!driver.isEmpty() && !text.contains(driver)) text += QStringLiteral(" (") + driver + ')';
+  return text;
+}
+
+// Lines of a script, split into statements: SQL Server batches end at a line "GO"; SQLite runs one
+// statement per call, and its scripts have no procedure bodies, so a ';' at a line end ends one.
+QStringList SplitScript(const QString& script, const Dialect& dialect) {
+  if (dialect.IsPostgres()) return {script};
+  QStringList statements;
+  QString current;
+  for (const QString& line : script.split(QLatin1Char('\n'))) {
+    const QString trimmed = line.trimmed();
+    if (dialect.IsSqlServer()) {
+      if (trimmed.compare(QStringLiteral("GO"), Qt::CaseInsensitive) == 0) {
+        if (!current.trimmed().isEmpty()) statements << current;
+        current.clear();
+      } else {
+        current += line + QLatin1Char('\n');
+      }
+      continue;
+    }
+    if (trimmed.startsWith(QStringLiteral("--")) && current.trimmed().isEmpty()) continue;
+    current += line + QLatin1Char('\n');
+    if (trimmed.endsWith(QLatin1Char(';'))) {
+      statements << current;
+      current.clear();
+    }
+  }
+  if (!current.trimmed().isEmpty()) statements << current;
+  return statements;
+}
+
+}  // namespace
+
+Connection::Connection(QString role) : role_(std::move(role)) {}
+
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const ConnectionSpec& spec) {
+  Close();
+  spec_ = spec;
+  dialect_ = Dialect(spec.engine);
+  connection_name_ = NextConnectionName(role_);
+  database_ = QSqlDatabase::addDatabase(DriverName(spec.engine), connection_name_);
+  if (!database_.isValid()) {
+    throw DatabaseError(QStringLiteral("The %1 driver is not installed (needed for %2)")
+                            .arg(DriverName(spec.engine), spec.description));
+  }
+  QStringList options;
+  switch (spec.engine) {
+    case ConnectionSpec::Engine::kSqlite:
+      if (spec.read_only && !QFileInfo::exists(spec.database)) {
+        throw DatabaseError(QStringLiteral("Cannot connect to %1: the file %2 does not exist")
+                                .arg(spec.description, spec.database));
+      }
+      database_.setDatabaseName(spec.database);
+      options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(spec.connect_timeout_seconds * 1000);
+      if (spec.read_only) options << QStringLiteral("QSQLITE_OPEN_READONLY");
+      break;
+    case ConnectionSpec::Engine::kPostgres: {
+      database_.setHostName(spec.host);
+      if (spec.port > 0) database_.setPort(spec.port);
+      database_.setDatabaseName(spec.database);
+      database_.setUserName(spec.user);
+      database_.setPassword(spec.password);
+      options << QStringLiteral("connect_timeout=%1").arg(spec.connect_timeout_seconds);
+      QString server_options = QStringLiteral("-c statement_timeout=%1")
+                                   .arg(qint64(spec.command_timeout_seconds) * 1000);
+      if (spec.read_only) server_options += QStringLiteral(" -c default_transaction_read_only=on");
+      options << QStringLiteral("options='%1'").arg(server_options);
+      break;
+    }
+    case ConnectionSpec::Engine::kOdbc:
+      database_.setDatabaseName(spec.database);
+      if (!spec.user.isEmpty()) database_.setUserName(spec.user);
+      if (!spec.password.isEmpty()) database_.setPassword(spec.password);
+      // Without a login time-out FreeTDS waits for minutes on a host that never answers.
+      options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(spec.connect_timeout_seconds)
+              << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(spec.connect_timeout_seconds);
+      if (spec.read_only) options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
+      break;
+  }
+  database_.setConnectOptions(options.join(QLatin1Char(';')));
+  if (!database_.open()) {
+    const QString message = Scrub(ErrorText(database_.lastError()));
+    Close();
+    throw DatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(spec.description, message));
+  }
+  if (spec.engine == ConnectionSpec::Engine::kSqlite && !spec.read_only) {
+    Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+  }
+}
+
+void Connection::Close() {
+  prepared_.clear();
+  primary_keys_.clear();
+  in_transaction_ = false;
+  if (database_.isValid()) {
+    database_.close();
+    database_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection_name_);
+  }
+}
+
+QString Connection::Scrub(const QString& message) const {
+  if (spec_.password.isEmpty()) return message;
+  QString scrubbed = message;
+  return scrubbed.replace(spec_.password, QStringLiteral("***"));
+}
+
+QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {
+  auto found = prepared_.find(sql);
+  if (found != prepared_.end()) return **found;
+  if (!IsOpen()) {
+    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
+  }
+  auto query = std::make_shared<QSqlQuery>(database_);
+  query->setForwardOnly(true);
+  if (!query->prepare(sql)) {
+    throw DatabaseError(Scrub(ErrorText(query->lastError())) + QStringLiteral(" [") + sql + ']',
+                        dataset);
+  }
+  return **prepared_.insert(sql, std::move(query));
+}
+
+void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset) {
+  for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+  if (!query.exec()) {
+    const QString message = Scrub(ErrorText(query.lastError()));
+    query.finish();
+    throw DatabaseError(message + QStringLiteral(" [") + query.lastQuery() + ']', dataset);
+  }
+}
+
+void Connection::Exec(const QString& sql, const QString& dataset) {
+  if (!IsOpen()) {
+    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
+  }
+  QSqlQuery query(database_);
+  if (!query.exec(sql)) {
+    throw DatabaseError(Scrub(ErrorText(query.lastError())) + QStringLiteral(" [") + sql + ']',
+                        dataset);
+  }
+}
+
+void Connection::ExecScript(const QString& script) {
+  for (const QString& statement : SplitScript(script, dialect_)) Exec(statement);
+}
+
+void Connection::BeginTrans() {
+  if (!database_.transaction()) {
+    throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
+                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
+  }
+  in_transaction_ = true;
+}
+
+void Connection::CommitTrans() {
+  if (!database_.commit()) {
+    throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
+                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
+  }
+  in_transaction_ = false;
+}
+
+void Connection::RollbackTrans() {
+  in_transaction_ = false;
+  if (!database_.rollback()) {
+    throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
+                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
+  }
+}
+
+QStringList Connection::PrimaryKey(const QString& table) {
+  auto found = primary_keys_.constFind(table.toLower());
+  if (found != primary_keys_.constEnd()) return *found;
+  const QSqlIndex index = database_.primaryIndex(dialect_.MetadataName(table));
+  QStringList columns;
+  for (int i = 0; i < index.count(); ++i) columns << index.fieldName(i);
+  if (columns.isEmpty()) {
+    throw DatabaseError(
+        QStringLiteral("Table %1 has no primary key, so its rows cannot be updated").arg(table),
+        table);
+  }
+  primary_keys_.insert(table.toLower(), columns);
+  return columns;
+}
+
+}  // namespace seaimport

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "db/connection_spec.h"
+#include "db/dialect.h"
+
+namespace seaimport {
+
+// One open database: its driver connection, its dialect, the statements prepared on it (lookups
+// run the same few statements thousands of times, so each is prepared once) and its transaction.
+class Connection {
+ public:
+  explicit Connection(QString role);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void Open(const ConnectionSpec& spec);
+  void Close();
+  bool IsOpen() const { return database_.isValid() && database_.isOpen(); }
+
+  const QString& role() const { return role_; }
+  const ConnectionSpec& spec() const { return spec_; }
+  const Dialect& dialect() const { return dialect_; }
+  QSqlDatabase& database() { return database_; }
+
+  // A statement prepared once on this connection and reused; positional '?' markers.
+  QSqlQuery& Prepared(const QString& sql, const QString& dataset);
+  // Binds, runs, and turns a driver failure into a DatabaseError naming the dataset.
+  void Run(QSqlQuery& query, const QVariantList& values, const QString& dataset);
+  // A statement without parameters, not worth preparing (DDL, a delete of a whole table).
+  void Exec(const QString& sql, const QString& dataset = {});
+  // A schema script: several statements, split the way the engine needs.
+  void ExecScript(const QString& script);
+
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const { return in_transaction_; }
+
+  QStringList PrimaryKey(const QString& table);
+
+  // The driver's message with any password of this connection blanked out.
+  QString Scrub(const QString& message) const;
+
+ private:
+  QString role_;
+  QString connection_name_;
+  ConnectionSpec spec_;
+  Dialect dialect_;
+  QSqlDatabase database_;
+  QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
+  QHash<QString, QStringList> primary_keys_;
+  bool in_transaction_ = false;
+};
+
+}  // namespace seaimport

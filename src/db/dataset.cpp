@@ -1,0 +1,183 @@
+#include "db/dataset.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include "db/connection.h"
+#include "db/database_error.h"
+
+namespace seaimport {
+
+Dataset::Dataset(Connection& connection, QString name, QString sql)
+    : Cursor(std::move(name)), connection_(connection) {
+  SetSql(sql);
+}
+
+void Dataset::SetSql(const QString& sql) {
+  if (Active()) Close();
+  sql_ = sql;
+  statement_ = Statement::Parse(sql);
+}
+
+void Dataset::SetParam(const QString& name, const QVariant& value) {
+  params_.insert(name.toLower(), value);
+}
+
+QVariant Dataset::Param(const QString& name) const { return params_.value(name.toLower()); }
+
+QVariantList Dataset::BoundValues() {
+  QVariantList values;
+  values.reserve(statement_.parameter_names.size());
+  for (const QString& name : statement_.parameter_names) {
+    if (master_ != nullptr) {
+      const int column = master_->ColumnIndex(name);
+      if (column >= 0) {
+        values << master_->Value(column);
+        continue;
+      }
+    }
+    const auto found = params_.constFind(name.toLower());
+    if (found == params_.constEnd()) {
+      throw DatabaseError(QStringLiteral("Parameter '%1' has no value").arg(name), this->name());
+    }
+    values << *found;
+  }
+  return values;
+}
+
+void Dataset::Run() {
+  const QVariantList values = BoundValues();
+  if (master_ != nullptr) {
+    master_serial_ = master_->move_serial();
+    master_values_ = values;
+  }
+  QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
+  connection_.Run(query, values, name());
+  const QSqlRecord record = query.record();
+  QVector<Column> columns;
+  columns.reserve(record.count());
+  for (int i = 0; i < record.count(); ++i) {
+    columns.append({record.fieldName(i), QMetaType::Type(record.field(i).metaType().id()), 0});
+  }
+  std::vector<CompactRow> rows;
+  QVector<QVariant> cells(record.count());
+  while (query.next()) {
+    for (int i = 0; i < cells.size(); ++i) cells[i] = query.value(i);
+    rows.emplace_back(cells);
+  }
+  query.finish();
+  Load(std::move(columns), std::move(rows));
+}
+
+void Dataset::Open() {
+  if (Active()) {
+    Refresh();
+    return;
+  }
+  Run();
+}
+
+void Dataset::Close() {
+  if (Active()) Unload();
+}
+
+void Dataset::Requery() {
+  RequireActive("Requery");
+  Run();
+}
+
+void Dataset::ExecSQL() {
+  QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
+  connection_.Run(query, BoundValues(), name());
+  query.finish();
+}
+
+void Dataset::Refresh() {
+  if (master_ == nullptr || !Active() || refreshing_) return;
+  if (master_->move_serial() == master_serial_) return;
+  refreshing_ = true;
+  try {
+    QVariantList values;
+    for (const QString& name : statement_.parameter_names) {
+      const int column = master_->ColumnIndex(name);
+      values << (column >= 0 ? master_->Value(column) : params_.value(name.toLower()));
+    }
+    // The source does not change under a read, so the same key gives the same rows.
+    if (values != master_values_) {
+      Run();
+    } else {
+      master_serial_ = master_->move_serial();
+    }
+  } catch (...) {
+    refreshing_ = false;
+    throw;
+  }
+  refreshing_ = false;
+}
+
+void Dataset::AfterInsertHook() {
+  if (after_insert_) after_insert_(*this);
+}
+
+QString Dataset::UpdateTable() const {
+  const QString table = update_table_.isEmpty() ? TableOfSelect(sql_) : update_table_;
+  if (table.isEmpty()) {
+    throw DatabaseError(QStringLiteral("The query does not name a table to write to"), name());
+  }
+  return table;
+}
+
+QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
+                                         const QBitArray& assigned) {
+  const QVector<Column>& cols = columns();
+  QStringList names;
+  QVariantList bound;
+  for (int i = 0; i < cols.size(); ++i) {
+    if (!assigned.testBit(i)) continue;  // the target's defaults stay
+    names << cols[i].name;
+    bound << values[i];
+  }
+  const QString table = UpdateTable();
+  QSqlQuery& query =
+      connection_.Prepared(connection_.dialect().InsertReturningRow(table, names), name());
+  connection_.Run(query, bound, name());
+  QVector<QVariant> stored = values;
+  if (query.next()) {
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+      const int column = ColumnIndex(record.fieldName(i));
+      if (column >= 0) stored[column] = query.value(i);
+    }
+  }
+  query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished
+  return stored;
+}
+
+void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVariant>& values,
+                          const QBitArray& assigned) {
+  const QVector<Column>& cols = columns();
+  QStringList names;
+  QVariantList bound;
+  for (int i = 0; i < cols.size(); ++i) {
+    if (!assigned.testBit(i)) continue;
+    names << cols[i].name;
+    bound << values[i];
+  }
+  if (names.isEmpty()) return;
+  const QString table = UpdateTable();
+  const QStringList key = connection_.PrimaryKey(table);
+  for (const QString& key_column : key) {
+    const int column = ColumnIndex(key_column);
+    if (column < 0) {
+      throw DatabaseError(QStringLiteral("The key column of %1 is not in the query").arg(table),
+                          name(), key_column);
+    }
+    bound << original[column];
+  }
+  QSqlQuery& query =
+      connection_.Prepared(connection_.dialect().UpdateByKey(table, names, key), name());
+  connection_.Run(query, bound, name());
+  query.finish();
+}
+
+}  // namespace seaimport

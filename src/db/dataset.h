@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "db/cursor.h"
+#include "db/statement.h"
+
+namespace seaimport {
+
+class Connection;
+
+// A query on one connection with a client-side cursor over its result. It can append and edit
+// rows of the table it reads, follow a master dataset, and run statements that return no rows.
+class Dataset : public Cursor {
+ public:
+  Dataset(Connection& connection, QString name, QString sql = {});
+
+  Connection& connection() { return connection_; }
+  const QString& sql() const { return sql_; }
+  // Replaces the statement; an open dataset is closed first, as the new text takes effect at the
+  // next Open or ExecSQL.
+  void SetSql(const QString& sql);
+
+  void SetParam(const QString& name, const QVariant& value);
+  QVariant Param(const QString& name) const;
+
+  // Parameters of the same name as a column of the master take that column's value, and an open
+  // detail runs again when the master has moved to another row.
+  void SetMaster(Cursor* master) { master_ = master; }
+  void SetAfterInsert(std::function<void(Dataset&)> handler) { after_insert_ = std::move(handler); }
+  // The table that Post writes to, when it is not the one after "from".
+  void SetUpdateTable(const QString& table) { update_table_ = table; }
+
+  void Open();  // no-op when open
+  void Close();
+  void Requery();
+  void ExecSQL();
+
+ protected:
+  QVector<QVariant> StoreInserted(const QVector<QVariant>& values,
+                                  const QBitArray& assigned) override;
+  void StoreEdited(const QVector<QVariant>& original, const QVector<QVariant>& values,
+                   const QBitArray& assigned) override;
+  void Refresh() override;
+  void AfterInsertHook() override;
+
+ private:
+  QVariantList BoundValues();
+  void Run();
+  QString UpdateTable() const;
+
+  Connection& connection_;
+  QString sql_;
+  Statement statement_;
+  QHash<QString, QVariant> params_;  // lower-cased name -> value
+  Cursor* master_ = nullptr;
+  quint64 master_serial_ = 0;
+  QVariantList master_values_;
+  std::function<void(Dataset&)> after_insert_;
+  QString update_table_;
+  bool refreshing_ = false;
+};
+
+}  // namespace seaimport

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "db/connection_spec.h"
+
+namespace seaimport {
+
+// What differs between SQLite, PostgreSQL and SQL Server in the statements this program writes.
+class Dialect {
+ public:
+  explicit Dialect(ConnectionSpec::Engine engine = ConnectionSpec::Engine::kSqlite)
+      : engine_(engine) {}
+
+  ConnectionSpec::Engine engine() const { return engine_; }
+  bool IsSqlite() const { return engine_ == ConnectionSpec::Engine::kSqlite; }
+  bool IsPostgres() const { return engine_ == ConnectionSpec::Engine::kPostgres; }
+  bool IsSqlServer() const { return engine_ == ConnectionSpec::Engine::kOdbc; }
+
+  QString Quote(const QString& identifier) const;
+  // An insert that returns the stored row, with the values the database generated.
+  QString InsertReturningRow(const QString& table, const QStringList& columns) const;
+  QString UpdateByKey(const QString& table, const QStringList& columns,
+                      const QStringList& key_columns) const;
+  // A result with the table's columns and no row, opened to append rows.
+  QString SelectNone(const QString& table) const;
+  // How Qt's metadata calls want a table name (PostgreSQL folds unquoted names to lower case).
+  QString MetadataName(const QString& table) const;
+  // SQL Server: the ODBC call escape with one marker per parameter.
+  QString OdbcCall(const QString& procedure, int parameter_count) const;
+
+ private:
+  ConnectionSpec::Engine engine_;
+};
+
+}  // namespace seaimport

@@ -1,0 +1,78 @@
+#include "db/embedded_procedures.h"
+
+#include <QSqlQuery>
+
+#include "db/connection.h"
+#include "db/database_error.h"
+
+namespace seaimport {
+namespace {
+
+// Advances a counter row and returns its new value; a missing row starts at 1.
+qint64 NextCounterValue(Connection& connection, const QString& table, const QString& key_column,
+                        const QString& key, const QString& dataset) {
+  QSqlQuery& advance = connection.Prepared(
+      QStringLiteral("UPDATE %1 SET 当前值 = 当前值 + 1 WHERE %2 = ? RETURNING 当前值")
+          .arg(table, key_column),
+      dataset);
+  connection.Run(advance, {key}, dataset);
+  if (advance.next()) {
+    const qint64 value = advance.value(0).toLongLong();
+    advance.finish();
+    return value;
+  }
+  advance.finish();
+  QSqlQuery& create = connection.Prepared(
+      QStringLiteral("INSERT INTO %1 (%2, 当前值) VALUES (?, 1)").arg(table, key_column), dataset);
+  connection.Run(create, {key}, dataset);
+  create.finish();
+  return 1;
+}
+
+void RequireParameters(const QString& name, const QVector<QVariant*>& parameters, int count) {
+  if (parameters.size() != count) {
+    throw DatabaseError(QStringLiteral("Procedure %1 takes %2 parameters").arg(name).arg(count),
+                        name);
+  }
+}
+
+}  // namespace
+
+void RunEmbeddedProcedure(Connection& connection, const QString& name,
+                          const QVector<QVariant*>& parameters) {
+  const QString procedure = name.toLower();
+  if (procedure == QStringLiteral("p_id")) {
+    RequireParameters(name, parameters, 1);
+    const qint64 value =
+        NextCounterValue(connection, QStringLiteral("t_sys_id"), QStringLiteral("名称"),
+                         QStringLiteral("p_id"), name);
+    *parameters[0] = QStringLiteral("%1").arg(value, 12, 10, QLatin1Char('0'));
+  } else if (procedure == QStringLiteral("p_no_get")) {
+    RequireParameters(name, parameters, 2);
+    const QString code = parameters[0]->toString();
+    const qint64 value = NextCounterValue(connection, QStringLiteral("t_sys_no"),
+                                          QStringLiteral("代码"), code, name);
+    *parameters[1] = code + QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
+  } else if (procedure == QStringLiteral("p_op_gain")) {
+    RequireParameters(name, parameters, 1);
+    QSqlQuery& gain = connection.Prepared(
+        QStringLiteral(
+            "UPDATE t_op_seai SET "
+            "应收合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
+            "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '收'), "
+            "应付合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
+            "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '付') "
+            "WHERE 编号 = ?"),
+        name);
+    connection.Run(gain, {*parameters[0]}, name);
+    gain.finish();
+    QSqlQuery& margin = connection.Prepared(
+        QStringLiteral("UPDATE t_op_seai SET 毛利 = 应收合计 - 应付合计 WHERE 编号 = ?"), name);
+    connection.Run(margin, {*parameters[0]}, name);
+    margin.finish();
+  } else {
+    throw DatabaseError(QStringLiteral("The embedded target has no procedure %1").arg(name), name);
+  }
+}
+
+}  // namespace seaimport

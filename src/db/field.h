@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace seaimport {
+
+class Cursor;
+
+// One column of a dataset's current row, read and written by the legacy rules (a null reads as the
+// empty text, 0 or 1899-12-30).
+class Field {
+ public:
+  Field(Cursor* cursor, int column) : cursor_(cursor), column_(column) {}
+
+  QString FieldName() const;
+  QVariant Value() const;
+  bool IsNull() const;
+  QString AsString() const;
+  qint64 AsInteger() const;
+  double AsFloat() const;
+  QDateTime AsDateTime() const;
+
+  void SetValue(const QVariant& value) const;
+  void SetAsString(const QString& value) const { SetValue(value); }
+
+ private:
+  Cursor* cursor_;
+  int column_;
+};
+
+}  // namespace seaimport

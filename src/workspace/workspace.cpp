@@ -1,0 +1,40 @@
+#include "workspace/workspace.h"
+
+#include "db/alias_file.h"
+#include "db/connection_string.h"
+
+namespace seaimport {
+
+const QString Workspace::kDefaultShipmentQuery =
+    QStringLiteral("select * from busicard where tradetype='IMP' AND PERIOD='200801'");
+const QString Workspace::kSourceAlias = QStringLiteral("qarn85");
+
+Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress_(progress) {
+  bscntrqty.SetMaster(&busicard);
+  carriage.SetMaster(&busicard);
+  stlitems.SetMaster(&carriage);
+}
+
+void Workspace::Connect(const QString& config_dir) {
+  source.Open(SourceSpecFromAlias(config_dir, kSourceAlias));
+  const QString server_ini = QStringLiteral("server.ini");
+  target.Open(TargetSpecFromConnectionString(BuildConnectionString(config_dir, server_ini),
+                                             config_dir, OdbcDriverSetting(config_dir, server_ini)));
+  // Empty results opened only to append rows; SQL Server spells them "top 0".
+  const Dialect& dialect = target.dialect();
+  t_ch_fee_do.SetSql(dialect.SelectNone(QStringLiteral("t_ch_fee_do")));
+  t_sys_code_emp.SetSql(dialect.SelectNone(QStringLiteral("t_sys_code_emp")));
+  t_sys_code_data.SetSql(dialect.SelectNone(QStringLiteral("t_sys_code_data")));
+  t_sys_code_sql.SetSql(dialect.SelectNone(QStringLiteral("t_sys_code_sql")));
+  t_sys_employee.Close();
+  t_sys_employee.Open();
+}
+
+void Workspace::QueryShipments(const QString& sql) {
+  busicard.Close();
+  busicard.SetSql(sql);
+  busicard.Open();
+  log_.Add(QStringLiteral("共计%1条数据").arg(busicard.RecordCount()));
+}
+
+}  // namespace seaimport

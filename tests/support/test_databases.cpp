@@ -1,0 +1,180 @@
+#include "support/test_databases.h"
+
+#include <gtest/gtest.h>
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+
+#include "db/database_error.h"
+#include "db/schema_scripts.h"
+#include "db/value_reading.h"
+
+namespace seaimport::testing {
+namespace {
+
+QString Env(const char* name) { return qEnvironmentVariable(name); }
+
+ConnectionSpec PostgresAdminSpec() {
+  ConnectionSpec spec;
+  spec.engine = ConnectionSpec::Engine::kPostgres;
+  spec.host = Env("SEAIMPORT_PG_HOST");
+  spec.port = Env("SEAIMPORT_PG_PORT").toInt();
+  spec.user = Env("SEAIMPORT_PG_USER").isEmpty() ? QStringLiteral("postgres")
+                                                  : Env("SEAIMPORT_PG_USER");
+  spec.database = QStringLiteral("postgres");
+  spec.connect_timeout_seconds = 10;
+  spec.description = QStringLiteral("test PostgreSQL server");
+  return spec;
+}
+
+void WriteFile(const QString& path, const QString& text) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    throw DatabaseError(QStringLiteral("cannot write %1").arg(path));
+  }
+  file.write(text.toUtf8());
+}
+
+QString ReadScript(const QString& script) {
+  if (script.endsWith(QStringLiteral(".sql")) && !script.contains(QLatin1Char('\n'))) {
+    QFile file(QStringLiteral(SEAIMPORT_FIXTURE_DIR "/") + script);
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw DatabaseError(QStringLiteral("fixture %1 not found").arg(script));
+    }
+    return QString::fromUtf8(file.readAll());
+  }
+  return script;
+}
+
+}  // namespace
+
+std::vector<Engine> TestEngines() {
+  std::vector<Engine> engines{Engine::kSqlite};
+  if (!Env("SEAIMPORT_PG_HOST").isEmpty() || !Env("SEAIMPORT_REQUIRE_PG").isEmpty()) {
+    engines.push_back(Engine::kPostgres);
+  }
+  return engines;
+}
+
+std::string EngineName(Engine engine) {
+  return engine == Engine::kSqlite ? "SQLite" : "PostgreSQL";
+}
+
+TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
+  if (!dir_.isValid()) throw DatabaseError(QStringLiteral("no temporary directory"));
+  const QString dir = dir_.path();
+  WriteFile(dir + QStringLiteral("/aliases.ini"),
+            QStringLiteral("[qarn85]\nDriver=SQLite\nDatabase=legacy.db\n"));
+  {
+    Connection legacy(QStringLiteral("legacy-setup"));
+    ConnectionSpec spec = legacy_spec();
+    spec.read_only = false;
+    legacy.Open(spec);
+    CreateLegacySchema(legacy);
+  }
+  if (engine_ == Engine::kSqlite) {
+    WriteFile(dir + QStringLiteral("/server.ini"),
+              QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
+                             "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
+    target_spec_.engine = ConnectionSpec::Engine::kSqlite;
+    target_spec_.database = dir + QStringLiteral("/target.db");
+    target_spec_.description = QStringLiteral("test target");
+  } else {
+    if (Env("SEAIMPORT_PG_HOST").isEmpty()) {
+      ADD_FAILURE() << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
+      throw DatabaseError(QStringLiteral("no PostgreSQL test server"));
+    }
+    static QAtomicInt counter;
+    pg_database_ = QStringLiteral("seaimport_test_%1_%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(counter.fetchAndAddRelaxed(1));
+    Connection admin(QStringLiteral("pg-admin"));
+    admin.Open(PostgresAdminSpec());
+    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pg_database_));
+    admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(pg_database_));
+    target_spec_ = PostgresAdminSpec();
+    target_spec_.database = pg_database_;
+    target_spec_.description = QStringLiteral("test target");
+    const QString host = target_spec_.host +
+                         (target_spec_.port > 0 ? QStringLiteral(":%1").arg(target_spec_.port)
+                                                : QString());
+    WriteFile(dir + QStringLiteral("/server.ini"),
+              QStringLiteral("[database]\nProvider=PostgreSQL;\nPassword=;\n"
+                             "Persist Security Info=False;\nUser ID=%1;\nInitial Catalog=%2;\n"
+                             "Data Source=%3\n")
+                  .arg(target_spec_.user, pg_database_, host));
+  }
+  target_ = std::make_unique<Connection>(QStringLiteral("test-target"));
+  target_->Open(target_spec_);
+  CreateTargetSchema(*target_);
+}
+
+TestDatabases::~TestDatabases() {
+  target_.reset();
+  legacy_.reset();
+  if (!pg_database_.isEmpty()) {
+    try {
+      Connection admin(QStringLiteral("pg-admin"));
+      admin.Open(PostgresAdminSpec());
+      admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg_database_));
+    } catch (const DatabaseError& error) {
+      ADD_FAILURE() << error.what();
+    }
+  }
+}
+
+QString TestDatabases::legacy_path() const { return dir_.path() + QStringLiteral("/legacy.db"); }
+
+ConnectionSpec TestDatabases::legacy_spec() const {
+  ConnectionSpec spec;
+  spec.engine = ConnectionSpec::Engine::kSqlite;
+  spec.database = legacy_path();
+  spec.description = QStringLiteral("test legacy");
+  return spec;
+}
+
+void TestDatabases::LoadLegacy(const QString& script) {
+  if (!legacy_) {
+    legacy_ = std::make_unique<Connection>(QStringLiteral("test-legacy"));
+    ConnectionSpec spec = legacy_spec();
+    legacy_->Open(spec);
+  }
+  legacy_->ExecScript(ReadScript(script));
+}
+
+void TestDatabases::ExecTarget(const QString& script) {
+  if (target_->dialect().IsPostgres()) {
+    target_->Exec(ReadScript(script));
+  } else {
+    target_->ExecScript(ReadScript(script));
+  }
+}
+
+std::vector<QStringList> TestDatabases::TargetRows(const QString& sql) {
+  QSqlQuery query(target_->database());
+  if (!query.exec(sql)) {
+    throw DatabaseError(QStringLiteral("test query failed: %1").arg(sql));
+  }
+  std::vector<QStringList> rows;
+  while (query.next()) {
+    QStringList row;
+    for (int i = 0; i < query.record().count(); ++i) {
+      const QVariant value = query.value(i);
+      row << (value.isNull() ? QStringLiteral("<null>") : ReadAsString(value));
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+QString TestDatabases::TargetValue(const QString& sql) {
+  const auto rows = TargetRows(sql);
+  if (rows.empty() || rows.front().isEmpty()) return QStringLiteral("<no row>");
+  return rows.front().front();
+}
+
+}  // namespace seaimport::testing

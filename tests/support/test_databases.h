@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/connection_spec.h"
+#include "workspace/operator_log.h"
+
+namespace seaimport::testing {
+
+enum class Engine { kSqlite, kPostgres };
+
+// The engines a parameterised test runs on: SQLite always, PostgreSQL when the test script has
+// started a server (SEAIMPORT_PG_HOST). With SEAIMPORT_REQUIRE_PG set, a missing server fails.
+std::vector<Engine> TestEngines();
+std::string EngineName(Engine engine);
+
+// A throwaway pair of databases for one test: a legacy SQLite file and a target on the chosen
+// engine (a SQLite file, or a fresh PostgreSQL database dropped at the end), with server.ini and
+// aliases.ini written into a temporary configuration directory.
+class TestDatabases {
+ public:
+  explicit TestDatabases(Engine target_engine = Engine::kSqlite);
+  ~TestDatabases();
+
+  Engine engine() const { return engine_; }
+  QString config_dir() const { return dir_.path(); }
+  QString legacy_path() const;
+  ConnectionSpec target_spec() const { return target_spec_; }
+  ConnectionSpec legacy_spec() const;
+
+  // Runs SQL on the legacy file (the schema is created first). `script` is SQL text, or the name
+  // of a file in tests/fixtures.
+  void LoadLegacy(const QString& script);
+  // Runs SQL on the target.
+  void ExecTarget(const QString& script);
+  // The rows of a target query as text cells (null reads "<null>"), for assertions.
+  std::vector<QStringList> TargetRows(const QString& sql);
+  QString TargetValue(const QString& sql);
+
+ private:
+  Engine engine_;
+  QTemporaryDir dir_;
+  ConnectionSpec target_spec_;
+  QString pg_database_;
+  std::unique_ptr<Connection> target_;
+  std::unique_ptr<Connection> legacy_;
+};
+
+class RecordingLog : public OperatorLog {
+ public:
+  void Add(const QString& line) override { lines.append(line); }
+  QStringList lines;
+};
+
+class RecordingProgress : public Progress {
+ public:
+  void SetMaximum(int value) override { maximum = value; }
+  void SetPosition(int value) override { position = value; }
+  void Step() override { ++position; }
+  int maximum = 100;
+  int position = 0;
+};
+
+}  // namespace seaimport::testing
