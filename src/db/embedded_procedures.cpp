@@ -12,7 +12,7 @@ namespace {
 qint64 NextCounterValue(Connection& connection, const QString& table, const QString& key_column,
                         const QString& key, const QString& dataset) {
   QSqlQuery& advance = connection.Prepared(
-      QStringLiteral("UPDATE %1 SET 当前值 = 当前值 + 1 WHERE %2 = ? RETURNING 当前值")
+      QStringLiteral("UPDATE %1 SET 当前值 = COALESCE(当前值, 0) + 1 WHERE %2 = ? RETURNING 当前值")
           .arg(table, key_column),
       dataset);
   connection.Run(advance, {key}, dataset);
