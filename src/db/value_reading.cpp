@@ -17,7 +17,9 @@ bool IsNull(const QVariant& value) { return !value.isValid() || value.isNull(); 
 QDateTime DateZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 QString ReadAsString(const QVariant& value) {
-  if (IsNull(value)) return {};
+  // The empty text, not a null QString: the drivers write a null QString as NULL, and a null read
+  // as text is written back as the empty text (and is found again by Locate as such).
+  if (IsNull(value)) return QStringLiteral("");
   switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
