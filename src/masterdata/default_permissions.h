@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+#include "masterdata/row_appender.h"
+#include "workspace/workspace.h"
+
+namespace seaimport {
+
+// The default permissions of a staff member: every permission of the catalogue t_sys_code as
+// operable, sight of and work on the data of every staff name for every data attribute, and the
+// visibility range "全部" for every attribute. With N permissions, A attributes and D staff names
+// that is N + A×D + A rows per staff member.
+class DefaultPermissions {
+ public:
+  // Takes the catalogue from the open t_sys_code, the attributes from memtblDetail and the staff
+  // names from qrytemp2 as they stand; t_sys_code_emp, t_sys_code_data and t_sys_code_sql must be
+  // open.
+  explicit DefaultPermissions(Workspace& ws);
+
+  // Writes the rows of one staff member.
+  void Grant(const QString& person);
+
+ private:
+  std::vector<QVariantList> catalogue_;  // 权限代码, 一级模块, 二级模块, 权限名称
+  QVariantList attributes_;
+  QVariantList staff_names_;
+  RowAppender code_emp_;
+  RowAppender code_data_;
+  RowAppender code_sql_;
+};
+
+}  // namespace seaimport

@@ -1,0 +1,21 @@
+#include "masterdata/route_import.h"
+
+#include "masterdata/numbered_names.h"
+#include "masterdata/target_reload.h"
+
+namespace seaimport {
+
+void ImportRoutes(Workspace& ws) {
+  RunInTargetTransaction(ws, {.close = {&ws.t_code_trade}}, [&] {
+    DeleteThroughTemp(ws, {QStringLiteral("delete from t_code_trade_map"),
+                           QStringLiteral("delete from t_code_trade")});
+    ReadAfresh(ws.t_code_trade);
+    ws.qrytemp.SetSql(QStringLiteral("select * from LANE"));
+    ws.qrytemp.Open();
+    CopyNumberedNames(ws.qrytemp, QStringLiteral("LANE"), QStringLiteral("CNAME"), ws.t_code_trade,
+                      QStringLiteral("航线代码"), QStringLiteral("航线"));
+    ws.t_code_trade.Close();
+  });
+}
+
+}  // namespace seaimport
