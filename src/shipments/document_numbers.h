@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace seaimport {
+
+class Workspace;
+
+// The key of a new shipment record, drawn from the target's p_id. "str" is never set by us: it
+// carries the previous key into the next call, which is how the target's procedure expects it.
+QString NewRecordId(Workspace& ws);
+
+// The next document number of a kind ("SI", "BA", "BP") and month, drawn from the target's
+// p_no_get, so that the conversion and the target's own users share one counter per month.
+QString NextDocumentNo(Workspace& ws, const QString& prefix, const QDate& date);
+
+}  // namespace seaimport

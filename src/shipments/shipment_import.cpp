@@ -1,0 +1,100 @@
+#include "shipments/shipment_import.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "db/database_error.h"
+#include "shipments/container_import.h"
+#include "shipments/document_numbers.h"
+#include "shipments/fee_import.h"
+#include "shipments/shipment_header.h"
+#include "workspace/workspace.h"
+
+namespace seaimport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The current date and time in the system's short date and long time format.
+QString Now() {
+  const QLocale locale = QLocale::system();
+  return locale.toString(QDateTime::currentDateTime(),
+                         locale.dateFormat(QLocale::ShortFormat) + u" "_s +
+                             locale.timeFormat(QLocale::LongFormat));
+}
+
+void CloseShipmentDatasets(Workspace& ws) {
+  ws.t_ch_fee_do.Close();
+  ws.t_ch_fee.Close();
+  ws.t_op_ctn.Close();
+  ws.t_op_seae.Close();
+}
+
+// Undoes the shipment in the target. The balance set is closed as well, so the next run reads it
+// afresh and never holds amounts that the target does not.
+void AbandonShipment(Workspace& ws) {
+  struct CloseOnExit {
+    Workspace& ws;
+    ~CloseOnExit() {
+      CloseShipmentDatasets(ws);
+      ws.t_ch_balance.Close();
+    }
+  } close_on_exit{ws};
+  ws.target.RollbackTrans();
+}
+
+// Header, containers, charges with their settlements, and the profit of one shipment. Returns
+// whether the shipment had charges.
+bool WriteShipment(Workspace& ws) {
+  const QString key = NewRecordId(ws);
+  Dataset& shipment = ws.t_op_seae;
+  shipment.SetSql(u"select * from t_op_seai where 编号=:key"_s);
+  shipment.SetParam(u"key"_s, key);
+  shipment.Open();
+  shipment.Insert();
+  MapShipmentHeader(ws, key);
+  ImportContainers(ws, key);
+  if (!ImportFees(ws, key)) return false;
+  ws.p_op_gain.ParamByName(u"@con_no"_s) = key;
+  ws.p_op_gain.ExecProc();
+  return true;
+}
+
+void ImportShipment(Workspace& ws) {
+  const QString bsno = ws.busicard.FieldByName(u"BSNO"_s).AsString();
+  CloseShipmentDatasets(ws);
+  ws.target.BeginTrans();
+  bool had_charges = false;
+  try {
+    had_charges = WriteShipment(ws);
+    ws.target.CommitTrans();
+  } catch (DatabaseError& error) {
+    error.SetRecordKey(bsno);
+    AbandonShipment(ws);
+    throw;
+  } catch (...) {
+    AbandonShipment(ws);
+    throw;
+  }
+  if (had_charges) ws.log().Add(bsno + u"费用数据导入完成！"_s);
+}
+
+}  // namespace
+
+void ImportShipments(Workspace& ws) {
+  Dataset& shipments = ws.busicard;
+  const int count = shipments.RecordCount();
+  ws.log().Add(u"开始导入数据,共计"_s + QString::number(count) + u"条数据,开始时间"_s + Now());
+  ws.progress().SetMaximum(count);
+  ws.progress().SetPosition(0);
+  ws.t_code_ctn.Open();
+  ws.t_code_ctn_de.Open();
+  ws.t_ch_balance.Open();
+  for (shipments.First(); !shipments.Eof(); shipments.Next()) {
+    ImportShipment(ws);
+    ws.progress().Step();
+  }
+  ws.log().Add(u"全部业务数据导入完成,"_s + Now());
+}
+
+}  // namespace seaimport
