@@ -1,0 +1,168 @@
+#include "app/window/form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/window/log_file.h"
+#include "db/database_error.h"
+
+namespace seaimport {
+
+// Marks the window busy while a handler runs on the GUI thread. The log and progress callbacks
+// repaint without handling user input (see EventPump); input that was queued meanwhile is
+// delivered at the end of the run and dropped here, so a click made during a long conversion
+// does not start another one afterwards.
+class TForm1::BusyScope {
+ public:
+  explicit BusyScope(TForm1& form) : form_(form), outermost_(!form.busy_) {
+    if (outermost_) {
+      form_.busy_ = true;
+      qApp->installEventFilter(&form_);
+    }
+    form_.pump_.Pump(true);  // show the window as it stands before the work begins
+  }
+  ~BusyScope() {
+    if (!outermost_) return;
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&form_);
+    form_.busy_ = false;
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  TForm1& form_;
+  const bool outermost_;
+};
+
+TForm1::TForm1(QString config_dir, MessageSink* sink, QWidget* parent)
+    : QWidget(parent),
+      Panel2(new QFrame(this)),
+      Memo2(new QPlainTextEdit(Panel2)),
+      Button2(new QPushButton(Panel2)),
+      Panel1(new QFrame(this)),
+      DBGrid1(new QTableView(Panel1)),
+      Memo1(new QPlainTextEdit(Panel1)),
+      PopupMenu1(new QMenu(Memo1)),
+      N1(new QAction(PopupMenu1)),
+      ProgressBar1(new QProgressBar(this)),
+      Button4(new QPushButton(this)),
+      Button3(new QPushButton(this)),
+      Button5(new QPushButton(this)),
+      Button6(new QPushButton(this)),
+      Button7(new QPushButton(this)),
+      Button1(new QPushButton(this)),
+      config_dir_(std::move(config_dir)),
+      own_sink_(sink == nullptr ? std::make_unique<DialogMessageSink>() : nullptr),
+      sink_(sink == nullptr ? own_sink_.get() : sink),
+      log_(*Memo1, pump_),
+      progress_(*ProgressBar1, pump_),
+      workspace_(log_, progress_),
+      busicard_model_(workspace_.busicard) {
+  BuildControls();
+  ConnectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ConnectHandlers() {
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(N1, &QAction::triggered, this, &TForm1::N1Click);
+  connect(Memo1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(at)); });
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  FitOuterSize();
+  // Connect once the window is on screen, so that a connection error stands over it.
+  QTimer::singleShot(0, this, &TForm1::FormShow);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();  // a conversion runs to its end
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (busy_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Guarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const DatabaseError& error) {
+    sink_->Critical(this, error.Describe());
+  } catch (const std::exception& error) {
+    sink_->Critical(this, QString::fromLocal8Bit(error.what()));
+  }
+}
+
+void TForm1::RunConversion(void (*conversion)(Workspace&)) {
+  Guarded([&] {
+    {
+      BusyScope busy(*this);
+      conversion(workspace_);
+    }
+    sink_->Information(this, QStringLiteral("导入完成！"));
+  });
+}
+
+void TForm1::FormShow() {
+  Guarded([&] {
+    BusyScope busy(*this);
+    workspace_.Connect(config_dir_);
+  });
+}
+
+void TForm1::Button2Click() {
+  Guarded([&] {
+    BusyScope busy(*this);
+    ModelReset reset(busicard_model_);
+    workspace_.QueryShipments(Memo2->toPlainText());
+  });
+}
+
+void TForm1::N1Click() {
+  Guarded([&] {
+    const QString path = sink_->SaveFileName(this);
+    if (path.isEmpty()) return;
+    WriteLogFile(path, Memo1->toPlainText().split(QLatin1Char('\n')));
+  });
+}
+
+}  // namespace seaimport

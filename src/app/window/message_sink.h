@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace seaimport {
+
+// The modal boxes and the file dialog of the window. The window talks to them only through this
+// interface, so that tests can drive every handler without a modal loop.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // An information box with the text and a single OK button; returns when it is closed.
+  virtual void Information(QWidget* parent, const QString& text) = 0;
+  // The error box of a failed handler.
+  virtual void Critical(QWidget* parent, const QString& text) = 0;
+  // The file name to save to, or the empty text when the operator cancels.
+  virtual QString SaveFileName(QWidget* parent) = 0;
+};
+
+// The real boxes: QMessageBox and QFileDialog.
+class DialogMessageSink : public MessageSink {
+ public:
+  void Information(QWidget* parent, const QString& text) override;
+  void Critical(QWidget* parent, const QString& text) override;
+  QString SaveFileName(QWidget* parent) override;
+};
+
+}  // namespace seaimport

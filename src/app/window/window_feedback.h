@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include "workspace/operator_log.h"
+
+class QPlainTextEdit;
+class QProgressBar;
+
+namespace seaimport {
+
+// Lets the window repaint while a conversion runs on its thread. Conversions run on the GUI
+// thread, as they always have: the datasets and connections they use belong to this thread, and
+// the window must take no other input until the handler ends. To keep the log and the bar
+// visibly moving, the log and progress callbacks process pending events except user input
+// ("painting without input"); input that arrives meanwhile is dropped by the window when the run
+// ends. Pumping costs a little per call, so progress pumps at most every kInterval.
+class EventPump {
+ public:
+  static constexpr int kIntervalMs = 50;
+
+  // Processes pending events except user input when forced or when kInterval has passed.
+  void Pump(bool force);
+
+ private:
+  QElapsedTimer since_;
+};
+
+// The operator log on Memo1.
+class MemoLog : public OperatorLog {
+ public:
+  MemoLog(QPlainTextEdit& memo, EventPump& pump) : memo_(memo), pump_(pump) {}
+  void Add(const QString& line) override;
+
+ private:
+  QPlainTextEdit& memo_;
+  EventPump& pump_;
+};
+
+// The progress of a conversion on ProgressBar1.
+class BarProgress : public Progress {
+ public:
+  BarProgress(QProgressBar& bar, EventPump& pump) : bar_(bar), pump_(pump) {}
+  void SetMaximum(int maximum) override;
+  void SetPosition(int position) override;
+  void Step() override;
+
+ private:
+  QProgressBar& bar_;
+  EventPump& pump_;
+};
+
+}  // namespace seaimport
