@@ -9,6 +9,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The name of a blank code, and of an unknown vessel: the empty text, which is written as such.
+QString EmptyName() { return u""_s; }
+
 // Runs a one-column query keyed by the code on a scratch query and takes the first row's value.
 // The statement texts are constant, so each is prepared once per connection and reused.
 bool FirstValue(Dataset& scratch, const QString& sql, const QString& code, QString* value) {
@@ -25,7 +28,7 @@ bool FirstValue(Dataset& scratch, const QString& sql, const QString& code, QStri
 // The target's employee table by one column; falls back to the key after a log line.
 QString EmployeeValue(Workspace& ws, const QString& sql, const QString& missing_text,
                       const QString& label, const QString& code) {
-  if (IsBlankCode(code)) return {};
+  if (IsBlankCode(code)) return EmptyName();
   QString value;
   if (FirstValue(ws.temp, sql, code, &value)) return value;
   ws.log().Add(missing_text + label + u":"_s + code);
@@ -39,7 +42,7 @@ bool IsBlankCode(const QString& code) {
 }
 
 QString LookupCustomerName(Workspace& ws, const QString& label, const QString& code) {
-  if (IsBlankCode(code)) return {};
+  if (IsBlankCode(code)) return EmptyName();
   QString name;
   // The target's name wins, so the legacy table is read only when the target has none.
   if (FirstValue(ws.temp, u"select 客户简称 from t_crm_client where 代码=:code"_s, code, &name)) {
@@ -73,14 +76,14 @@ QString LookupBranchName(Workspace& ws, const QString& label, const QString& cod
 }
 
 QString LookupVesselName(Workspace& ws, const QString& code) {
-  if (IsBlankCode(code)) return {};
-  QString name;
+  if (IsBlankCode(code)) return EmptyName();
+  QString name = EmptyName();
   FirstValue(ws.qrytemp, u"select ename from vesselvoy where vslid=:code"_s, code, &name);
   return name;
 }
 
 QString LookupFeeName(Workspace& ws, const QString& code) {
-  if (IsBlankCode(code)) return {};
+  if (IsBlankCode(code)) return EmptyName();
   QString name;
   if (FirstValue(ws.temp, u"select 中文名 from t_code_fee where 代码=:code"_s, code, &name)) {
     return name;
