@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "db/connection.h"
+#include "support/test_databases.h"
+
+namespace seaimport::testing {
+namespace {
+
+struct CliRun {
+  int exit_code = -1;
+  QString out;
+  QString err;
+};
+
+CliRun RunCli(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(SEAIMPORT_CLI_PATH), arguments);
+  // Generous: a refused connection must fail at once, but a loaded test machine is slow.
+  EXPECT_TRUE(process.waitForFinished(60000)) << "seaimport-cli did not finish";
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+void WriteFile(const QString& path, const QString& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  file.write(text.toUtf8());
+}
+
+QString SqliteServerIni(const QString& file) {
+  return QStringLiteral(
+             "[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
+             "User ID=;\nInitial Catalog=;\nData Source=%1\n")
+      .arg(file);
+}
+
+const char kShipments[] =
+    "INSERT INTO busicard (BSNO, TRADETYPE, PERIOD) VALUES "
+    "('IMP001', 'IMP', '200801'), ('IMP002', 'IMP', '200801'), ('IMP003', 'IMP', '200801'), "
+    "('EXP001', 'EXP', '200801');";
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliRun Run(QStringList arguments) {
+    arguments.prepend(db_.config_dir());
+    arguments.prepend(QStringLiteral("--config"));
+    return RunCli(arguments);
+  }
+
+  TestDatabases db_;
+};
+
+TEST(CliInitTargetTest, CreatesTheSchemaInAFreshTargetWithoutASource) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("server.ini"), SqliteServerIni("fresh.db"));
+
+  const CliRun run = RunCli({"--config", dir.path(), "init-target", "init-target"});
+
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "");
+  Connection target("check");
+  ConnectionSpec spec;
+  spec.database = dir.filePath("fresh.db");
+  spec.description = spec.database;
+  target.Open(spec);
+  QSqlQuery query(target.database());
+  for (const char* table : {"t_op_seai", "t_ch_fee", "t_crm_client", "t_sys_employee"}) {
+    EXPECT_TRUE(query.exec(QStringLiteral("select count(*) from %1").arg(table))) << table;
+  }
+}
+
+TEST_F(CliTest, QueryPrintsTheRowCount) {
+  db_.LoadLegacy(kShipments);
+  struct Case {
+    QStringList arguments;
+    QString out;
+  };
+  const Case cases[] = {
+      {{"query"}, "共计3条数据\n"},
+      {{"query", "select * from busicard"}, "共计4条数据\n"},
+      {{"query", "--query", "select * from busicard where BSNO='EXP001'"}, "共计1条数据\n"},
+      {{"query", "select * from busicard where 1=0", "query"}, "共计0条数据\n共计3条数据\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Run(c.arguments);
+    EXPECT_EQ(run.exit_code, 0) << c.arguments.join(' ').toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), c.out.toStdString()) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST_F(CliTest, RunsEveryConversionInOrderWithItsClosingMessage) {
+  db_.LoadLegacy(kShipments);
+
+  const CliRun run = Run({"all"});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split('\n');
+  EXPECT_EQ(lines.mid(0, 6), QStringList(5, "导入完成！") << "共计3条数据");
+  EXPECT_TRUE(lines.value(6).startsWith("开始导入数据,共计3条数据,开始时间"))
+      << run.out.toStdString();
+  EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"导入完成！", ""}));
+  EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "3");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CliTest, ShipmentsTakeTheQueryOption) {
+  db_.LoadLegacy(kShipments);
+
+  const CliRun run = Run({"shipments", "--query", "select * from busicard where BSNO='EXP001'"});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.startsWith("共计1条数据\n")) << run.out.toStdString();
+  EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "1");
+}
+
+TEST_F(CliTest, AnUnknownCommandRunsNothing) {
+  const CliRun run = Run({"routes", "frobnicate"});
+
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.contains("frobnicate")) << run.err.toStdString();
+}
+
+TEST_F(CliTest, InvalidSqlStopsWithoutACountLine) {
+  const CliRun run = Run({"query", "select * from no_such_table", "routes"});
+
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.contains("no_such_table")) << run.err.toStdString();
+}
+
+TEST_F(CliTest, ConfigurationErrorsNameWhatIsWrong) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& dir)> spoil;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"missing server.ini", [](const QString& dir) { QFile::remove(dir + "/server.ini"); },
+       "server.ini"},
+      {"empty server.ini", [](const QString& dir) { WriteFile(dir + "/server.ini", ""); },
+       "server.ini"},
+      {"unknown alias",
+       [](const QString& dir) {
+         WriteFile(dir + "/aliases.ini", "[other]\nDriver=SQLite\nDatabase=legacy.db\n");
+       },
+       "qarn85"},
+      {"missing legacy file", [](const QString& dir) { QFile::remove(dir + "/legacy.db"); },
+       "legacy.db"},
+  };
+  for (const Case& c : cases) {
+    TestDatabases db;
+    c.spoil(db.config_dir());
+    const CliRun run = RunCli({"--config", db.config_dir(), "query"});
+    EXPECT_EQ(run.exit_code, 1) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_TRUE(run.err.contains(c.expected)) << c.name << ": " << run.err.toStdString();
+  }
+}
+
+TEST_F(CliTest, AnUnreachableServerFailsWithoutShowingThePassword) {
+  WriteFile(db_.config_dir() + "/server.ini",
+            "[database]\nProvider=PostgreSQL;\nPassword=Sekrit-7731;\n"
+            "Persist Security Info=False;\nUser ID=importer;\nInitial Catalog=target;\n"
+            "Data Source=127.0.0.1:1\n");
+
+  const CliRun run = Run({"query"});
+
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_FALSE(run.err.isEmpty());
+  EXPECT_FALSE(run.err.contains("Sekrit-7731")) << run.err.toStdString();
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace seaimport::testing
