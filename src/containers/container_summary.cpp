@@ -88,8 +88,8 @@ void SummarizeContainers(Workspace& ws, Cursor& containers) {
   }
   shipment.FieldByName(u"集装箱"_s).SetValue(line);
   shipment.FieldByName(u"计费标准"_s).SetValue(billing);
-  shipment.FieldByName(u"箱数大写"_s).SetValue(
-      u"SAY: "_s + words + (total <= 1 ? u" CONTAINER ONLY."_s : u" CONTAINERS ONLY."_s));
+  shipment.FieldByName(u"箱数大写"_s)
+      .SetValue(u"SAY: "_s + words + (total <= 1 ? u" CONTAINER ONLY."_s : u" CONTAINERS ONLY."_s));
   shipment.Post();
   containers.GotoBookmark(entry_row);
 }

@@ -18,9 +18,7 @@ int TeuFactor(const QString& size) {
 
 }  // namespace
 
-QString ContainerDisplayForm(const QString& cntr) {
-  return cntr.left(2) + u"'"_s + cntr.mid(2, 2);
-}
+QString ContainerDisplayForm(const QString& cntr) { return cntr.left(2) + u"'"_s + cntr.mid(2, 2); }
 
 void ImportContainers(Workspace& ws, const QString& key) {
   Dataset& lines = ws.bscntrqty;

@@ -12,9 +12,9 @@ namespace {
 QString OutputText(StoredProc& procedure, const QString& parameter) {
   const QVariant& value = procedure.ParamByName(parameter);
   if (!value.isValid() || value.isNull()) {
-    throw DatabaseError(QStringLiteral("Could not convert the null output of %1 into text")
-                            .arg(procedure.name()),
-                        procedure.name(), parameter);
+    throw DatabaseError(
+        QStringLiteral("Could not convert the null output of %1 into text").arg(procedure.name()),
+        procedure.name(), parameter);
   }
   return value.toString();
 }

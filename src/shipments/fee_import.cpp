@@ -1,9 +1,9 @@
 #include "shipments/fee_import.h"
 
 #include "db/value_reading.h"
+#include "shipments/charge_currency.h"
 #include "shipments/name_lookups.h"
 #include "shipments/settlement_import.h"
-#include "shipments/charge_currency.h"
 #include "shipments/target_row.h"
 #include "workspace/workspace.h"
 

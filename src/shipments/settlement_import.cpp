@@ -1,9 +1,9 @@
 #include "shipments/settlement_import.h"
 
 #include "db/value_reading.h"
+#include "shipments/charge_currency.h"
 #include "shipments/document_numbers.h"
 #include "shipments/name_lookups.h"
-#include "shipments/charge_currency.h"
 #include "shipments/target_row.h"
 #include "workspace/workspace.h"
 
@@ -78,16 +78,16 @@ void ImportSettlements(Workspace& ws, const QString& key, const QString& custome
     auto amount_of = [&items](const QString& column) {
       return items.FieldByName(column).AsFloat();
     };
-    const double amount = SettlementAmount(amount_of(u"STLRMBDEBIT"_s), amount_of(u"STLRMBCREDIT"_s),
-                                           amount_of(u"STLUSDDEBIT"_s), amount_of(u"STLUSDCREDIT"_s));
+    const double amount =
+        SettlementAmount(amount_of(u"STLRMBDEBIT"_s), amount_of(u"STLRMBCREDIT"_s),
+                         amount_of(u"STLUSDDEBIT"_s), amount_of(u"STLUSDCREDIT"_s));
     Put(lines, u"金额"_s, amount);
     Put(lines, u"原始金额"_s, amount);
     const QString currency = ws.carriage.FieldByName(u"FCURRID"_s).AsString();
     Put(lines, u"币别"_s, ChargeCurrency(currency));
     Put(lines, u"CH_ID"_s, ws.t_ch_fee.FieldByName(u"CH_ID"_s).Value());
     Put(lines, u"业务编号"_s, key);
-    const Booking booking{customer_name,
-                          DateText(items.FieldByName(u"stldate"_s).AsDateTime()),
+    const Booking booking{customer_name, DateText(items.FieldByName(u"stldate"_s).AsDateTime()),
                           ws.carriage.FieldByName(u"DRCR"_s).AsString() == u"D"_s,
                           IsRmbCharge(currency), amount};
     Put(lines, u"工作编号"_s, BookOnBalance(ws, booking));

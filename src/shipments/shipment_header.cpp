@@ -20,9 +20,7 @@ const QDateTime& kFirstRealDate() {
   return date;
 }
 
-QString JobStatus(qint64 goods_status) {
-  return goods_status == 5 ? u"业务封帐"_s : u"接受委托"_s;
-}
+QString JobStatus(qint64 goods_status) { return goods_status == 5 ? u"业务封帐"_s : u"接受委托"_s; }
 
 QString ChargeStatus(qint64 status) { return status == 1 ? u"费用封帐"_s : u"录入状态"_s; }
 

@@ -18,9 +18,9 @@ using namespace Qt::StringLiterals;
 // The current date and time in the system's short date and long time format.
 QString Now() {
   const QLocale locale = QLocale::system();
-  return locale.toString(QDateTime::currentDateTime(),
-                         locale.dateFormat(QLocale::ShortFormat) + u" "_s +
-                             locale.timeFormat(QLocale::LongFormat));
+  return locale.toString(
+      QDateTime::currentDateTime(),
+      locale.dateFormat(QLocale::ShortFormat) + u" "_s + locale.timeFormat(QLocale::LongFormat));
 }
 
 void CloseShipmentDatasets(Workspace& ws) {

@@ -10,9 +10,9 @@ TEST(IsBlankCodeTest, OnlyBlanksAndControlCharactersAreBlank) {
     const char16_t* code;
     bool blank;
   } cases[] = {
-      {u"", true},         {u"   ", true},      {u"\t\r\n", true},    {u" \x01\x1f ", true},
-      {u"C01", false},     {u"C01 ", false},    {u" C01", false},     {u"\u3000", false},
-      {u"\u00a0", false},  {u"0", false},
+      {u"", true},        {u"   ", true},   {u"\t\r\n", true}, {u" \x01\x1f ", true},
+      {u"C01", false},    {u"C01 ", false}, {u" C01", false},  {u"\u3000", false},
+      {u"\u00a0", false}, {u"0", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsBlankCode(QString::fromUtf16(c.code)), c.blank)

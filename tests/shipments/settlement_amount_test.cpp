@@ -12,8 +12,8 @@ TEST(SettlementAmountTest, AddsTheFourAmountsInExtendedPrecisionAndRoundsOnce) {
       {100, 100, 0, 0, 200},  // debit and credit add with the same sign
       {0, 0, 0, 0, 0},
       {0, 50, 0, 0, 50},
-      {0.1, 0.1, 0.7, 0.1, 1.0},          // 0.9999999999999999 when added in doubles
-      {0.1, 0.1, 0.1, 0.3, 0.6},          // 0.6000000000000001 in doubles
+      {0.1, 0.1, 0.7, 0.1, 1.0},           // 0.9999999999999999 when added in doubles
+      {0.1, 0.1, 0.1, 0.3, 0.6},           // 0.6000000000000001 in doubles
       {1e16, 1, 1, 0, 10000000000000002},  // each 1 would be lost in doubles
       {-5, 5, 0.25, 0, 0.25},
   };

@@ -74,18 +74,10 @@ class ShipmentImportTest : public ::testing::TestWithParam<testing::Engine> {
 };
 
 const std::vector<std::string> kShipmentLog = {
-    "客户资料不存在--收货人:C03",
-    "客户资料不存在--报关行:C01 ",
-    "箱型22'ZZ不存在！",
-    "员工资料不存在--录入人:E09",
-    "员工资料不存在--结算人:E09",
-    "费用名称不存在--':103",
-    "客户资料不存在--费用客户名称:C03",
-    "S001费用数据导入完成！",
-    "箱型22'ZZ不存在！",
-    "S003费用数据导入完成！",
-    "部门资料不存在--销售部门:王五",
-    "S004费用数据导入完成！",
+    "客户资料不存在--收货人:C03",       "客户资料不存在--报关行:C01 ",   "箱型22'ZZ不存在！",
+    "员工资料不存在--录入人:E09",       "员工资料不存在--结算人:E09",    "费用名称不存在--':103",
+    "客户资料不存在--费用客户名称:C03", "S001费用数据导入完成！",        "箱型22'ZZ不存在！",
+    "S003费用数据导入完成！",           "部门资料不存在--销售部门:王五", "S004费用数据导入完成！",
 };
 
 std::vector<std::string> RunLog(int count) {
@@ -110,36 +102,41 @@ TEST_P(ShipmentImportTest, WritesTheHeaderKeysDatesAndNumbers) {
                    "<null>", k3, k3, k3, k3, k3},
                   {"S004", k4, k4, "2008-02-10", "SI2008020001", "6", "2008-02-10", "<null>",
                    "<null>", k4, k4, k4, k4, k4}}));
-  EXPECT_EQ(Target(u"select 委托编号, 主提单号, 分提单号, 业务状态, 费用状态, 业务类型, 装运方式, "
-                   u"付费方式 from t_op_seai order by 委托编号"_s),
-            (Rows{{"S001", "MBL1", "HBL1", "业务封帐", "费用封帐", "更改单", "整箱",
-                   "FREIGHT PREPAID"},
-                  {"S002", "", "", "接受委托", "录入状态", "普通货", "<null>", "<null>"},
-                  {"S003", "", "", "接受委托", "录入状态", "普通货", "拼箱主票", "FREIGHT COLLECT"},
-                  {"S004", "", "", "接受委托", "录入状态", "普通货", "<null>", "<null>"}}));
   EXPECT_EQ(
-      Target(u"select 委托编号, 发货人代码, 收货人代码, 通知人代码, 航次, 装货港, 卸货港, 提单份数, "
-             u"运输条款, 唛头, 货物描述, 件数, 包装, 重量, 尺码, 件数大写, 航线, 备注, 业务来源, "
-             u"来源明细, 财务 from t_op_seai where 委托编号 in ('S001', 'S002') "
-             u"order by 委托编号"_s),
-      (Rows{{"S001", "SHIPPER TEXT", "CONSIGNEE TEXT", "NOTIFY TEXT", "001E", "SHANGHAI", "NINGBO",
-             "3", "CY-CY", "N/M", "GARMENTS", "120", "CARTONS", "1500.5", "12.25",
-             "ONE HUNDRED TWENTY", "欧洲线", "REMARK", "直客", "上海", "0"},
-            {"S002", "", "", "", "", "", "", "", "", "", "", "0", "", "0", "0", "", "", "", "", "",
-             "0"}}));
+      Target(u"select 委托编号, 主提单号, 分提单号, 业务状态, 费用状态, 业务类型, 装运方式, "
+             u"付费方式 from t_op_seai order by 委托编号"_s),
+      (Rows{{"S001", "MBL1", "HBL1", "业务封帐", "费用封帐", "更改单", "整箱", "FREIGHT PREPAID"},
+            {"S002", "", "", "接受委托", "录入状态", "普通货", "<null>", "<null>"},
+            {"S003", "", "", "接受委托", "录入状态", "普通货", "拼箱主票", "FREIGHT COLLECT"},
+            {"S004", "", "", "接受委托", "录入状态", "普通货", "<null>", "<null>"}}));
+  EXPECT_EQ(
+      Target(
+          u"select 委托编号, 发货人代码, 收货人代码, 通知人代码, 航次, 装货港, 卸货港, 提单份数, "
+          u"运输条款, 唛头, 货物描述, 件数, 包装, 重量, 尺码, 件数大写, 航线, 备注, 业务来源, "
+          u"来源明细, 财务 from t_op_seai where 委托编号 in ('S001', 'S002') "
+          u"order by 委托编号"_s),
+      (Rows{{"S001",    "SHIPPER TEXT", "CONSIGNEE TEXT", "NOTIFY TEXT",
+             "001E",    "SHANGHAI",     "NINGBO",         "3",
+             "CY-CY",   "N/M",          "GARMENTS",       "120",
+             "CARTONS", "1500.5",       "12.25",          "ONE HUNDRED TWENTY",
+             "欧洲线",  "REMARK",       "直客",           "上海",
+             "0"},
+            {"S002", "", "",  "",  "", "", "", "", "", "", "",
+             "0",    "", "0", "0", "", "", "", "", "", "0"}}));
 }
 
 TEST_P(ShipmentImportTest, ResolvesPartiesVesselAndStaffWhereTheyAreKnown) {
   Run();
   // C01 is in both databases (the target's name wins), C02 only in the legacy database, C03 and
   // "C01 " (trailing blank) nowhere; blank codes give empty names.
-  EXPECT_EQ(Target(u"select 委托编号, 委托单位, 发货人, 收货人, 通知人, 代理, 场站, 船公司, 货代公司, "
-                   u"报关行, 承运车队, 船名 from t_op_seai order by 委托编号"_s),
-            (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", "C01 ", "",
-                   "EVER GIVEN"},
-                  {"S002", "", "", "", "", "", "", "", "", "", "", ""},
-                  {"S003", "甲公司", "", "", "", "", "", "", "", "", "", ""},
-                  {"S004", "甲公司", "", "", "", "", "", "", "", "", "", ""}}));
+  EXPECT_EQ(
+      Target(u"select 委托编号, 委托单位, 发货人, 收货人, 通知人, 代理, 场站, 船公司, 货代公司, "
+             u"报关行, 承运车队, 船名 from t_op_seai order by 委托编号"_s),
+      (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", "C01 ", "",
+             "EVER GIVEN"},
+            {"S002", "", "", "", "", "", "", "", "", "", "", ""},
+            {"S003", "甲公司", "", "", "", "", "", "", "", "", "", ""},
+            {"S004", "甲公司", "", "", "", "", "", "", "", "", "", ""}}));
   EXPECT_EQ(Target(u"select 委托编号, 录入人, 操作员, 客服员, 揽货人, 操作部门, 销售部门, 分部名称 "
                    u"from t_op_seai order by 委托编号"_s),
             (Rows{{"S001", "张三", "张三", "张三", "李四", "操作部", "销售部", "上海分部"},
@@ -153,13 +150,14 @@ TEST_P(ShipmentImportTest, CopiesKnownContainerLinesAndSummarizesThem) {
   const std::string k1 = "000000000001";
   // 22ZZ is unknown, 20G and 20GPX have the wrong length; 22'RF has no TEU rule and keeps the
   // target's default.
-  EXPECT_EQ(Target(u"select 编号, 表现形式, 箱型, 尺寸, 代码, 数量, TEU from t_op_ctn order by ID"_s),
-            (Rows{{k1, "20'GP", "GP", "20", "20GP", "2", "2"},
-                  {k1, "40'HC", "HC", "40", "40HC", "1", "2"},
-                  {k1, "20'GP", "GP", "20", "20GP", "1", "1"},
-                  {k1, "45'HQ", "HQ", "45", "45HQ-HIGH", "0", "0"},
-                  {k1, "45'HQ", "HQ", "45", "45HQ-HIGH", "3", "6"},
-                  {k1, "22'RF", "RF", "22", "22RF", "2", "0"}}));
+  EXPECT_EQ(
+      Target(u"select 编号, 表现形式, 箱型, 尺寸, 代码, 数量, TEU from t_op_ctn order by ID"_s),
+      (Rows{{k1, "20'GP", "GP", "20", "20GP", "2", "2"},
+            {k1, "40'HC", "HC", "40", "40HC", "1", "2"},
+            {k1, "20'GP", "GP", "20", "20GP", "1", "1"},
+            {k1, "45'HQ", "HQ", "45", "45HQ-HIGH", "0", "0"},
+            {k1, "45'HQ", "HQ", "45", "45HQ-HIGH", "3", "6"},
+            {k1, "22'RF", "RF", "22", "22RF", "2", "0"}}));
   // The longer code 45HQ-HIGH is one summary entry like any other.
   const std::vector<std::string> zeros(12, "0");
   auto row = [](std::vector<std::string> head, std::vector<std::string> tail) {
@@ -167,7 +165,8 @@ TEST_P(ShipmentImportTest, CopiesKnownContainerLinesAndSummarizesThem) {
     return head;
   };
   EXPECT_EQ(
-      Target(u"select 委托编号, 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, 箱型10, "
+      Target(u"select 委托编号, 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, "
+             u"箱型10, "
              u"其他箱型, 箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai order by 委托编号"_s),
       (Rows{{"S001", "3", "1", "0", "0", "3", "0", "0", "0", "0", "0", "2", "11",
              "40'HC*1 22'RF*2 45'HQ*3 20'GP*3",
@@ -188,9 +187,11 @@ TEST_P(ShipmentImportTest, CopiesEveryChargeAndRunsTheProfitPerShipmentWithCharg
     return head;
   };
   EXPECT_EQ(
-      Target(u"select 编号, 类型, 费用状态, 费用名称, 结算单位, 客户名称, 标准, 单价, 数量, 金额, 币别, "
-             u"汇率, 备注, 结算金额, 开票金额, 录入人, 录入日期, 是否对帐, 是否复核, 是否垫付, 机密, "
-             u"冲抵金额, 申请金额, 不开发票 from t_ch_fee order by CH_ID"_s),
+      Target(
+          u"select 编号, 类型, 费用状态, 费用名称, 结算单位, 客户名称, 标准, 单价, 数量, 金额, "
+          u"币别, "
+          u"汇率, 备注, 结算金额, 开票金额, 录入人, 录入日期, 是否对帐, 是否复核, 是否垫付, 机密, "
+          u"冲抵金额, 申请金额, 不开发票 from t_ch_fee order by CH_ID"_s),
       (Rows{row({k1, "收", "审核通过", "海运费", "委托单位", "甲公司", "CTNR", "500", "2", "1000",
                  "RMB", "1", "OCEAN", "150", "0", "张三", "2008-01-02"}),
             row({k1, "付", "结算完毕", "码头费", "船公司", "乙公司", "BL", "20", "1", "20", "USD",
@@ -199,8 +200,8 @@ TEST_P(ShipmentImportTest, CopiesEveryChargeAndRunsTheProfitPerShipmentWithCharg
                  "0", "0", "张三", "1899-12-30"}),
             row({k1, "收", "<null>", "海运费", "委托单位", "", "", "0", "0", "5", "HKD", "6.8", "",
                  "8", "0", "", "2008-01-02"}),
-            row({k3, "收", "录入状态", "海运费", "委托单位", "甲公司", "", "0", "0", "40", "RMB", "1",
-                 "", "0", "0", "张三", "1899-12-30"}),
+            row({k3, "收", "录入状态", "海运费", "委托单位", "甲公司", "", "0", "0", "40", "RMB",
+                 "1", "", "0", "0", "张三", "1899-12-30"}),
             row({k3, "付", "部分结算", "海运费", "船公司", "甲公司", "", "0", "0", "15", "RMB", "1",
                  "", "0", "0", "张三", "1899-12-30"}),
             row({k4, "付", "录入状态", "海运费", "船公司", "甲公司", "", "0", "0", "30", "RMB", "1",
@@ -227,16 +228,17 @@ TEST_P(ShipmentImportTest, BooksSettlementLinesOnOneBalancePerCustomerAndDay) {
                   {"3", "3", "3", "HKD", "5", k1, "BA1899120001"},
                   {"3", "30", "30", "RMB", "30", k4, "BA2008010001"}}));
   // The payable S004 line lands on the receivable balance that S001 created for its day.
-  EXPECT_EQ(Target(u"select 结算类别, 帐单状态, 结算方式, 客户名称, 结算人, 结算日期, 自动, 财务, 类型, "
-                   u"人民币金额, 美元金额, 帐单编号 from t_ch_balance order by ID"_s),
-            (Rows{{"自由", "录入状态", "现金", "甲公司", "张三", "2008-01-05", "1", "0", "收", "180",
-                   "0", "BA2008010001"},
-                  {"自由", "录入状态", "T/T", "乙公司", "E09", "2008-01-05", "1", "0", "付", "0",
-                   "200", "BP2008010001"},
-                  {"自由", "录入状态", "T/T", "乙公司", "张三", "2008-02-03", "1", "0", "付", "0",
-                   "1", "BP2008020001"},
-                  {"自由", "录入状态", "", "", "", "1899-12-30", "1", "0", "收", "0", "8",
-                   "BA1899120001"}}));
+  EXPECT_EQ(
+      Target(u"select 结算类别, 帐单状态, 结算方式, 客户名称, 结算人, 结算日期, 自动, 财务, 类型, "
+             u"人民币金额, 美元金额, 帐单编号 from t_ch_balance order by ID"_s),
+      (Rows{{"自由", "录入状态", "现金", "甲公司", "张三", "2008-01-05", "1", "0", "收", "180", "0",
+             "BA2008010001"},
+            {"自由", "录入状态", "T/T", "乙公司", "E09", "2008-01-05", "1", "0", "付", "0", "200",
+             "BP2008010001"},
+            {"自由", "录入状态", "T/T", "乙公司", "张三", "2008-02-03", "1", "0", "付", "0", "1",
+             "BP2008020001"},
+            {"自由", "录入状态", "", "", "", "1899-12-30", "1", "0", "收", "0", "8",
+             "BA1899120001"}}));
   // One document number per balance created, in the month of its day.
   EXPECT_EQ(Target(u"select 代码, 当前值 from t_sys_no order by 代码"_s),
             (Rows{{"BA189912", "1"},
