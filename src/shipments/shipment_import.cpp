@@ -32,7 +32,7 @@ void CloseShipmentDatasets(Workspace& ws) {
 
 // Undoes the shipment in the target. The balance set is closed as well, so the next run reads it
 // afresh and never holds amounts that the target does not.
-void AbandonShipment(Workspace& ws) {
+void AbandonShipment(Workspace& ws, const QString& bsno) {
   struct CloseOnExit {
     Workspace& ws;
     ~CloseOnExit() {
@@ -40,7 +40,12 @@ void AbandonShipment(Workspace& ws) {
       ws.t_ch_balance.Close();
     }
   } close_on_exit{ws};
-  ws.target.RollbackTrans();
+  try {
+    ws.target.RollbackTrans();
+  } catch (DatabaseError& error) {
+    error.SetRecordKey(bsno);
+    throw;
+  }
 }
 
 // Header, containers, charges with their settlements, and the profit of one shipment. Returns
@@ -70,10 +75,10 @@ void ImportShipment(Workspace& ws) {
     ws.target.CommitTrans();
   } catch (DatabaseError& error) {
     error.SetRecordKey(bsno);
-    AbandonShipment(ws);
+    AbandonShipment(ws, bsno);
     throw;
   } catch (...) {
-    AbandonShipment(ws);
+    AbandonShipment(ws, bsno);
     throw;
   }
   if (had_charges) ws.log().Add(bsno + u"费用数据导入完成！"_s);
