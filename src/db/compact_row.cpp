@@ -5,6 +5,8 @@
 #include <QTime>
 #include <cstring>
 
+#include "db/value_reading.h"
+
 namespace seaimport {
 namespace {
 
@@ -117,8 +119,8 @@ QVariant CompactRow::Cell(int column) const {
     case kDate:
       return QVariant(QDate::fromJulianDay(Read<qint64>(value)));
     case kDateTime:
-      return QVariant(QDateTime(QDate::fromJulianDay(Read<qint64>(value)),
-                                QTime::fromMSecsSinceStartOfDay(Read<qint32>(value + 8))));
+      return QVariant(NaiveDateTime(QDate::fromJulianDay(Read<qint64>(value)),
+                                    QTime::fromMSecsSinceStartOfDay(Read<qint32>(value + 8))));
     case kTime:
       return QVariant(QTime::fromMSecsSinceStartOfDay(Read<qint32>(value)));
     case kBytes:

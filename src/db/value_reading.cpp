@@ -12,9 +12,50 @@ namespace {
 
 bool IsNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
+// "yyyy-MM-dd", optionally followed by " HH:mm[:ss[.zzz]]" or "T...": the forms drivers and
+// legacy files hold. Parsed by hand: QDateTime::fromString costs a time-zone lookup per call, and
+// the conversion reads a date per charge and per settlement line.
+QDateTime ParseIsoDateTime(const QString& text) {
+  auto number = [&text](int from, int length, int* out) {
+    int value = 0;
+    for (int i = from; i < from + length; ++i) {
+      if (i >= text.size() || !text[i].isDigit()) return false;
+      value = value * 10 + text[i].digitValue();
+    }
+    *out = value;
+    return true;
+  };
+  int year, month, day, hour = 0, minute = 0, second = 0, msec = 0;
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !number(0, 4, &year) ||
+      !number(5, 2, &month) || !number(8, 2, &day)) {
+    return {};
+  }
+  if (text.size() > 10) {
+    if ((text[10] != ' ' && text[10] != 'T') || text.size() < 16 || text[13] != ':' ||
+        !number(11, 2, &hour) || !number(14, 2, &minute)) {
+      return {};
+    }
+    if (text.size() > 16 && (text[16] != ':' || !number(17, 2, &second))) return {};
+    if (text.size() > 19) {
+      if (text[19] != '.') return {};
+      const int digits = int(text.size()) - 20;
+      if (digits < 1 || digits > 3 || !number(20, digits, &msec)) return {};
+      for (int i = digits; i < 3; ++i) msec *= 10;
+    }
+  }
+  const QDate date(year, month, day);
+  const QTime time(hour, minute, second, msec);
+  if (!date.isValid() || !time.isValid()) return {};
+  return NaiveDateTime(date, time);
+}
+
 }  // namespace
 
-QDateTime DateZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+QDateTime NaiveDateTime(const QDate& date, const QTime& time) {
+  return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime DateZero() { return NaiveDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 QString ReadAsString(const QVariant& value) {
   // The empty text, not a null QString: the drivers write a null QString as NULL, and a null read
@@ -81,18 +122,16 @@ QDateTime ReadAsDateTime(const QVariant& value, const ValueSource& source) {
   if (IsNull(value)) return DateZero();
   switch (value.metaType().id()) {
     case QMetaType::QDate:
-      return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QDateTime:
-      return value.toDateTime();
+      return NaiveDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime: {
+      const QDateTime dt = value.toDateTime();
+      return NaiveDateTime(dt.date(), dt.time());
+    }
     case QMetaType::QString: {
       const QString text = value.toString().trimmed();
       if (text.isEmpty()) return DateZero();
-      for (const char* format : {"yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
-                                 "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-                                 "yyyy-MM-dd HH:mm"}) {
-        const QDateTime parsed = QDateTime::fromString(text, QString::fromLatin1(format));
-        if (parsed.isValid()) return parsed;
-      }
+      const QDateTime parsed = ParseIsoDateTime(text);
+      if (parsed.isValid()) return parsed;
       Unreadable(value, "date and time", source);
     }
     default:

@@ -12,6 +12,10 @@ struct ValueSource {
   QString column;
 };
 
+// Date-times are kept without a time zone: the legacy data has none, and a local-time QDateTime
+// costs a time-zone lookup whenever it is made.
+QDateTime NaiveDateTime(const QDate& date, const QTime& time);
+
 // Day 0 of the legacy date-time scale: what a null reads as.
 QDateTime DateZero();
 

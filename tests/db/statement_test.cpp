@@ -7,6 +7,7 @@
 #include "db/compact_row.h"
 #include "db/database_error.h"
 #include "db/dialect.h"
+#include "db/value_reading.h"
 
 namespace seaimport {
 namespace {
@@ -69,7 +70,7 @@ TEST(CompactRowTest, KeepsEveryKindOfValue) {
                                 QVariant(QStringLiteral("上海 远洋 ")),
                                 QVariant(QString()),
                                 QVariant(QDate(2008, 1, 1)),
-                                QVariant(QDateTime(QDate(2008, 1, 1), QTime(8, 0, 1, 5))),
+                                QVariant(NaiveDateTime(QDate(2008, 1, 1), QTime(8, 0, 1, 5))),
                                 QVariant(true),
                                 QVariant(QByteArray("\x00\x01", 2))};
   const CompactRow row(cells);
