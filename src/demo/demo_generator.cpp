@@ -20,15 +20,15 @@ constexpr quint64 kShipmentStream = 2;
 
 void WriteTextFile(const QString& path, const QString& text) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(text.toUtf8()) < 0 || !file.flush()) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
+      !file.flush()) {
     throw DatabaseError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
   }
 }
 
 void RemoveDatabaseFiles(const QString& path) {
-  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                QStringLiteral("-journal")}) {
+  for (const QString& suffix :
+       {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
     QFile file(path + suffix);
     if (file.exists() && !file.remove()) {
       throw DatabaseError(

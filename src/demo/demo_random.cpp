@@ -22,8 +22,14 @@ int DemoRandom::Between(int low, int high) { return low + Below(high - low + 1);
 
 bool DemoRandom::Percent(int percent) { return Below(100) < percent; }
 
-bool DemoRandom::PerMille(int per_mille) { return Below(1000) < per_mille; }
-
 const QString& DemoRandom::Pick(const QStringList& items) { return items[Below(items.size())]; }
+
+QVariant DemoRandom::Choice(int out_of, std::initializer_list<std::pair<int, QVariant>> choices) {
+  const int draw = Below(out_of);
+  for (const auto& [bound, value] : choices) {
+    if (draw < bound) return value;
+  }
+  return QVariant();
+}
 
 }  // namespace seaimport

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
+#include <initializer_list>
+#include <utility>
 
 namespace seaimport {
 
@@ -21,9 +24,11 @@ class DemoRandom {
   int Between(int low, int high);
   // True in percent of the calls, on average.
   bool Percent(int percent);
-  // True in per_mille of the calls, for the rare quirks.
-  bool PerMille(int per_mille);
   const QString& Pick(const QStringList& items);
+  // Draws below out_of and returns the value of the first choice whose bound lies above the draw,
+  // or null when the draw passes every bound: {{50, "A"}, {90, ""}} out of 100 gives "A" half the
+  // time, the empty text 40 times in a hundred and null otherwise.
+  QVariant Choice(int out_of, std::initializer_list<std::pair<int, QVariant>> choices);
 
  private:
   quint64 state_;

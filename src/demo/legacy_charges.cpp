@@ -13,8 +13,6 @@ const QStringList kComments = {QStringLiteral("月结"), QStringLiteral("客户�
                                QStringLiteral("含税")};
 const QStringList kContainerUnits = {QStringLiteral("20GP"), QStringLiteral("40GP"),
                                      QStringLiteral("40HC"), QStringLiteral("CNTR")};
-const QStringList kSettlementModes = {QStringLiteral("现金"), QStringLiteral("支票"),
-                                      QStringLiteral("电汇")};
 
 // The four amount columns of a settlement line.
 enum AmountColumn { kRmbDebit, kRmbCredit, kUsdDebit, kUsdCredit };
@@ -42,11 +40,11 @@ ChargeWriter::ChargeWriter(Connection& legacy, DemoRandom& random, const LegacyC
                  QStringLiteral("ACCAMT_L"), QStringLiteral("FCURRID"), QStringLiteral("USDEXRATE"),
                  QStringLiteral("COMMENT"), QStringLiteral("STLAMT_L"), QStringLiteral("INPUTBY"),
                  QStringLiteral("INPUTDATE")}),
-      stlitems_(legacy, QStringLiteral("stlitems"),
-                {QStringLiteral("ORDNO"), QStringLiteral("STLRMBDEBIT"),
-                 QStringLiteral("STLRMBCREDIT"), QStringLiteral("STLUSDDEBIT"),
-                 QStringLiteral("STLUSDCREDIT"), QStringLiteral("STLDATE"),
-                 QStringLiteral("STLMODE"), QStringLiteral("OPNAME")}) {}
+      stlitems_(
+          legacy, QStringLiteral("stlitems"),
+          {QStringLiteral("ORDNO"), QStringLiteral("STLRMBDEBIT"), QStringLiteral("STLRMBCREDIT"),
+           QStringLiteral("STLUSDDEBIT"), QStringLiteral("STLUSDCREDIT"), QStringLiteral("STLDATE"),
+           QStringLiteral("STLMODE"), QStringLiteral("OPNAME")}) {}
 
 void ChargeWriter::Write(const ChargeShipment& shipment) {
   if (shipment.without_charges || random_.Percent(8)) return;
@@ -58,35 +56,23 @@ void ChargeWriter::WriteCharge(const ChargeShipment& shipment) {
   Charge charge;
   charge.ordno = QStringLiteral("OR%1").arg(++last_order_, 8, 10, QLatin1Char('0'));
 
-  const int drcr = random_.Below(1000);
-  charge.drcr = drcr < 520   ? QVariant(QStringLiteral("D"))
-                : drcr < 960 ? QVariant(QStringLiteral("C"))
-                : drcr < 975 ? QVariant(kEmptyText)
-                : drcr < 985 ? QVariant(QStringLiteral("d"))
-                             : QVariant();
+  charge.drcr = random_.Choice(1000, {{520, QStringLiteral("D")},
+                                      {960, QStringLiteral("C")},
+                                      {975, kEmptyText},
+                                      {985, QStringLiteral("d")}});
   const bool receivable = charge.drcr.toString() == QLatin1String("D");
 
-  const int status = random_.Below(100);
-  const QVariant status_value = status < 35 ? QVariant(0)
-                                : status < 60 ? QVariant(1)
-                                : status < 75 ? QVariant(2)
-                                : status < 92 ? QVariant(3)
-                                : status < 95 ? QVariant(4)
-                                              : QVariant();
+  const QVariant status = random_.Choice(100, {{35, 0}, {60, 1}, {75, 2}, {92, 3}, {95, 4}});
 
   // Ocean freight is on most shipments; the rest are spread over the other accounts.
-  const DemoAccount& account = random_.Percent(25) ? codes_.accounts.front()
-                                                   : codes_.accounts[random_.Below(
-                                                         codes_.accounts.size())];
-  const int account_quirk = random_.Below(100);
-  const QVariant account_id = account_quirk < 2   ? QVariant(kUnknownAccountId)
-                              : account_quirk < 3 ? QVariant(kEmptyText)
-                                                  : QVariant(account.id);
+  const DemoAccount& account = random_.Percent(25)
+                                   ? codes_.accounts.front()
+                                   : codes_.accounts[random_.Below(codes_.accounts.size())];
+  const QVariant account_id =
+      random_.Choice(100, {{2, kUnknownAccountId}, {3, kEmptyText}, {100, account.id}});
   PriceCharge(account, charge);
 
-  const QVariant comment = random_.Percent(88) ? QVariant(kEmptyText)
-                           : random_.Percent(50) ? QVariant()
-                                                 : QVariant(random_.Pick(kComments));
+  const QVariant comment = random_.Choice(100, {{88, kEmptyText}, {94, random_.Pick(kComments)}});
 
   // About half the charges are settled, most in full.
   qint64 settled_cents = 0;
@@ -105,10 +91,9 @@ void ChargeWriter::WriteCharge(const ChargeShipment& shipment) {
   const QVariant entered_on =
       entered.isValid() ? QVariant(LegacyDateTime(entered, random_.Between(8 * 3600, 18 * 3600)))
                         : QVariant();
-  carriage_.Write({charge.ordno, shipment.bsno, charge.drcr, status_value, account_id, customer,
+  carriage_.Write({charge.ordno, shipment.bsno, charge.drcr, status, account_id, customer,
                    charge.unit, charge.price, charge.quantity, Money(charge.amount_cents),
-                   charge.currency, charge.rate, comment, settled_amount, entered_by,
-                   entered_on});
+                   charge.currency, charge.rate, comment, settled_amount, entered_by, entered_on});
 
   if (settled_cents > 0) {
     // A few settled charges lost their lines in the legacy data.
@@ -116,6 +101,7 @@ void ChargeWriter::WriteCharge(const ChargeShipment& shipment) {
       WriteSettlements(charge, settled_cents, entered.isValid() ? entered : shipment.date);
     }
   } else if (random_.Percent(2)) {
+    // Lines under a charge whose settled amount is 0 or null, which a migration leaves behind.
     WriteSettlements(charge, random_.Between(100, 100000), shipment.date);
   }
 }
@@ -127,12 +113,9 @@ void ChargeWriter::PriceCharge(const DemoAccount& account, Charge& charge) {
     charge.currency = hkd ? QStringLiteral("HKD") : QStringLiteral("USD");
     charge.rate = hkd ? 0.9 : random_.Percent(70) ? 6.8 : 7.2;
   } else {
-    const int currency = random_.Below(100);
-    charge.currency = currency < 70   ? QVariant(QStringLiteral("RMB"))
-                      : currency < 93 ? QVariant(kEmptyText)
-                                      : QVariant();
-    const int rate = random_.Below(100);
-    charge.rate = rate < 50 ? QVariant(1.0) : rate < 80 ? QVariant() : QVariant(7.2);
+    charge.currency = random_.Choice(100, {{70, QStringLiteral("RMB")}, {93, kEmptyText}});
+    // Local-currency charges hold 1, nothing or a dollar rate as their rate.
+    charge.rate = random_.Choice(100, {{50, 1.0}, {80, QVariant()}, {100, 7.2}});
   }
 
   double quantity = 1;
@@ -181,10 +164,10 @@ void ChargeWriter::WriteSettlements(const Charge& charge, qint64 settled_cents,
       const int seconds = random_.Percent(80) ? 0 : random_.Between(8 * 3600, 18 * 3600);
       settled_on = LegacyDateTime(entered.addDays(random_.Between(1, 45)), seconds);
     }
-    const int mode = random_.Below(100);
-    const QVariant settlement_mode =
-        mode < 95 ? QVariant(kSettlementModes[mode < 20 ? 0 : mode < 50 ? 1 : 2])
-                  : QVariant(kEmptyText);
+    const QVariant settlement_mode = random_.Choice(100, {{20, QStringLiteral("现金")},
+                                                          {50, QStringLiteral("支票")},
+                                                          {95, QStringLiteral("电汇")},
+                                                          {100, kEmptyText}});
     stlitems_.Write({charge.ordno, amounts[kRmbDebit], amounts[kRmbCredit], amounts[kUsdDebit],
                      amounts[kUsdCredit], settled_on, settlement_mode,
                      EmployeeCode(codes_.finance_codes)});
@@ -205,12 +188,10 @@ QVariant ChargeWriter::ChargeCustomer(const ChargeShipment& shipment, bool recei
 }
 
 QVariant ChargeWriter::EmployeeCode(const QStringList& usual) {
-  const int draw = random_.Below(100);
-  if (draw < 88) return random_.Pick(usual);
-  if (draw < 93) return random_.Pick(codes_.employee_codes);
-  if (draw < 96) return kUnknownEmployeeCode;
-  if (draw < 98) return kEmptyText;
-  return QVariant();
+  return random_.Choice(100, {{88, random_.Pick(usual)},
+                              {93, random_.Pick(codes_.employee_codes)},
+                              {96, kUnknownEmployeeCode},
+                              {98, kEmptyText}});
 }
 
 }  // namespace seaimport

@@ -33,14 +33,13 @@ struct Word {
 };
 
 constexpr Word kCores[] = {
-    {"远洋", "YY"}, {"海丰", "HF"}, {"华运", "HY"}, {"中联", "ZL"}, {"恒通", "HT"},
-    {"顺达", "SD"}, {"安达", "AD"}, {"宏运", "HY"}, {"金桥", "JQ"}, {"东方", "DF"},
-    {"新海", "XH"}, {"长江", "CJ"}, {"明珠", "MZ"}, {"天宇", "TY"}, {"鸿达", "HD"},
-    {"万通", "WT"}, {"永盛", "YS"}, {"华信", "HX"}, {"嘉和", "JH"}, {"盛世", "SS"},
-    {"通达", "TD"}, {"海通", "HT"}, {"联运", "LY"}, {"捷运", "JY"}, {"环球", "HQ"},
-    {"亚太", "YT"}, {"国泰", "GT"}, {"正大", "ZD"}, {"德信", "DX"}, {"富源", "FY"},
-    {"利丰", "LF"}, {"和信", "HX"}, {"中外", "ZW"}, {"兴业", "XY"}, {"瑞丰", "RF"},
-    {"凯顺", "KS"}, {"泰昌", "TC"}, {"汇通", "HT"}, {"金海", "JH"}, {"广源", "GY"},
+    {"远洋", "YY"}, {"海丰", "HF"}, {"华运", "HY"}, {"中联", "ZL"}, {"恒通", "HT"}, {"顺达", "SD"},
+    {"安达", "AD"}, {"宏运", "HY"}, {"金桥", "JQ"}, {"东方", "DF"}, {"新海", "XH"}, {"长江", "CJ"},
+    {"明珠", "MZ"}, {"天宇", "TY"}, {"鸿达", "HD"}, {"万通", "WT"}, {"永盛", "YS"}, {"华信", "HX"},
+    {"嘉和", "JH"}, {"盛世", "SS"}, {"通达", "TD"}, {"海通", "HT"}, {"联运", "LY"}, {"捷运", "JY"},
+    {"环球", "HQ"}, {"亚太", "YT"}, {"国泰", "GT"}, {"正大", "ZD"}, {"德信", "DX"}, {"富源", "FY"},
+    {"利丰", "LF"}, {"和信", "HX"}, {"中外", "ZW"}, {"兴业", "XY"}, {"瑞丰", "RF"}, {"凯顺", "KS"},
+    {"泰昌", "TC"}, {"汇通", "HT"}, {"金海", "JH"}, {"广源", "GY"},
 };
 
 enum class Role { kAgent, kTrader, kBroker, kMotor, kYard, kCarrier };
@@ -88,15 +87,15 @@ constexpr Carrier kCarriers[] = {
     {"高丽海运", "高丽海运（上海）有限公司", "KMTC"},
 };
 
-constexpr const char* kRoads[] = {"人民路", "中山路", "解放路", "建设路", "长江路", "黄河路",
+constexpr const char* kRoads[] = {"人民路", "中山路", "解放路", "建设路",   "长江路",   "黄河路",
                                   "南京路", "淮海路", "延安路", "世纪大道", "滨江大道", "港城路"};
 
 // Role columns of custtype, in table order.
 const QStringList kCusttypeColumns = {
-    QStringLiteral("CUSTTYPE"),     QStringLiteral("SHIPPERID"),     QStringLiteral("CONSIGNEEID"),
+    QStringLiteral("CUSTTYPE"),      QStringLiteral("SHIPPERID"),    QStringLiteral("CONSIGNEEID"),
     QStringLiteral("NOTIFYPARTYID"), QStringLiteral("CARRIERID"),    QStringLiteral("YARDID"),
-    QStringLiteral("MOTORID"),      QStringLiteral("CUSTBROKERID"), QStringLiteral("CONTROLLERID"),
-    QStringLiteral("AGENTID"),      QStringLiteral("LOCALAGENTID")};
+    QStringLiteral("MOTORID"),       QStringLiteral("CUSTBROKERID"), QStringLiteral("CONTROLLERID"),
+    QStringLiteral("AGENTID"),       QStringLiteral("LOCALAGENTID")};
 
 // One row per type: the role flags after the type's name. Legacy data wrote the flag in several
 // ways; only "T" grants a role, so YARD's 't' and MOTOR's 'Y' grant nothing.
@@ -156,24 +155,23 @@ QString Address(DemoRandom& random, const City& city) {
 void FillContacts(DemoRandom& random, const City& city, Customer& customer) {
   customer.address = Address(random, city);
   customer.tel = QString::fromLatin1(city.area_code) + '-' + Digits(random, 8);
-  if (random.Percent(70)) customer.fax = QString::fromLatin1(city.area_code) + '-' + Digits(random, 8);
+  if (random.Percent(70))
+    customer.fax = QString::fromLatin1(city.area_code) + '-' + Digits(random, 8);
   if (random.Percent(70)) {
-    customer.email = random.Percent(50)
-                         ? customer.summary.toLower() + QStringLiteral("@163.com")
-                         : QStringLiteral("op@") + customer.summary.toLower() +
-                               QStringLiteral(".com.cn");
+    customer.email = random.Percent(50) ? customer.summary.toLower() + QStringLiteral("@163.com")
+                                        : QStringLiteral("op@") + customer.summary.toLower() +
+                                              QStringLiteral(".com.cn");
   }
 }
 
 // A customer type as legacy data holds it: mostly the kind's own, sometimes the all-roles type,
 // a type that has no custtype row, empty or null.
 QVariant Custtype(DemoRandom& random, const char* own) {
-  const int draw = random.Below(100);
-  if (draw < 5) return QStringLiteral("ALL");
-  if (draw < 7) return QStringLiteral("VIP");
-  if (draw < 9) return kEmptyText;
-  if (draw < 10) return QVariant();
-  return QString::fromLatin1(own);
+  return random.Choice(100, {{5, QStringLiteral("ALL")},
+                             {7, QStringLiteral("VIP")},
+                             {9, kEmptyText},
+                             {10, QVariant()},
+                             {100, QString::fromLatin1(own)}});
 }
 
 std::vector<Customer> BuildCustomers(DemoRandom& random, int count, CustomerNumbers& numbers) {
@@ -219,8 +217,7 @@ std::vector<Customer> BuildCustomers(DemoRandom& random, int count, CustomerNumb
 
 // Legacy data was entered twice now and then: a second branch under a short name already in use,
 // and an id typed twice.
-void AddDuplicates(DemoRandom& random, CustomerNumbers& numbers,
-                   std::vector<Customer>& customers) {
+void AddDuplicates(DemoRandom& random, CustomerNumbers& numbers, std::vector<Customer>& customers) {
   const int size = int(customers.size());
   for (int copy = 0; copy < 2; ++copy) {
     Customer twin = customers[std::size(kCarriers) + copy * 3];
@@ -281,10 +278,11 @@ void WriteLegacyCustomers(Connection& legacy, DemoRandom& random, int count, Leg
   CustomerNumbers numbers;
   std::vector<Customer> customers = BuildCustomers(random, count, numbers);
   AddDuplicates(random, numbers, customers);
-  TableWriter writer(legacy, QStringLiteral("customer"),
-                     {QStringLiteral("CUSTID"), QStringLiteral("SNAME"), QStringLiteral("CNAME"),
-                      QStringLiteral("ADDR"), QStringLiteral("EMAIL"), QStringLiteral("TEL"),
-                      QStringLiteral("FAX"), QStringLiteral("SUMMARY"), QStringLiteral("CUSTTYPE")});
+  TableWriter writer(
+      legacy, QStringLiteral("customer"),
+      {QStringLiteral("CUSTID"), QStringLiteral("SNAME"), QStringLiteral("CNAME"),
+       QStringLiteral("ADDR"), QStringLiteral("EMAIL"), QStringLiteral("TEL"),
+       QStringLiteral("FAX"), QStringLiteral("SUMMARY"), QStringLiteral("CUSTTYPE")});
   for (const Customer& customer : customers) {
     writer.Write({customer.id, customer.short_name, customer.full_name, customer.address,
                   Nullable(customer.email), customer.tel, Nullable(customer.fax), customer.summary,

@@ -17,9 +17,8 @@ struct Department {
 };
 
 constexpr Department kDepartments[] = {
-    {"D01", "海运进口部"}, {"D02", "海运出口部"}, {"D03", "空运部"},
-    {"D04", "报关部"},     {"D05", "财务部"},     {"D06", "市场部"},
-    {"D07", "总经理办公室"}, {"D08", "仓储部"},
+    {"D01", "海运进口部"}, {"D02", "海运出口部"}, {"D03", "空运部"},       {"D04", "报关部"},
+    {"D05", "财务部"},     {"D06", "市场部"},     {"D07", "总经理办公室"}, {"D08", "仓储部"},
 };
 
 struct Staff {
@@ -31,14 +30,14 @@ struct Staff {
 
 // The first name is used twice: the second row has its own code, department and status.
 constexpr Staff kStaff[] = {
-    {"张伟", "D01", "E001", 0},   {"王芳", "D01", "E002", 0},   {"李娜", "D01", "E003", 0},
-    {"刘洋", "D01", "E004", 0},   {"陈静", "D01", "E005", 0},   {"杨帆", "D01", "E006", 1},
-    {"赵磊", "D01", "E007", 0},   {"黄丽", "D02", "E008", 0},   {"周杰", "D02", "E009", 0},
-    {"吴敏", "D02", "E010", 0},   {"徐强", "D03", "E011", 0},   {"孙丽华", "D04", "E012", 0},
-    {"马超", "D04", "E013", 0},   {"朱红", "D05", "E014", 0},   {"胡军", "D05", "E015", 0},
-    {"郭涛", "D05", "E016", 1},   {"何平", "D06", "E017", 0},   {"高峰", "D06", "E018", 0},
-    {"林海燕", "D06", "E019", 0}, {"罗斌", "D07", "E020", 0},   {"梁晓东", "D08", "E021", 0},
-    {"宋佳", "-1", "E022", 0},    {"郑凯", "D99", "E023", 0},   {"谢婷", "D01", "E024", 1},
+    {"张伟", "D01", "E001", 0},   {"王芳", "D01", "E002", 0}, {"李娜", "D01", "E003", 0},
+    {"刘洋", "D01", "E004", 0},   {"陈静", "D01", "E005", 0}, {"杨帆", "D01", "E006", 1},
+    {"赵磊", "D01", "E007", 0},   {"黄丽", "D02", "E008", 0}, {"周杰", "D02", "E009", 0},
+    {"吴敏", "D02", "E010", 0},   {"徐强", "D03", "E011", 0}, {"孙丽华", "D04", "E012", 0},
+    {"马超", "D04", "E013", 0},   {"朱红", "D05", "E014", 0}, {"胡军", "D05", "E015", 0},
+    {"郭涛", "D05", "E016", 1},   {"何平", "D06", "E017", 0}, {"高峰", "D06", "E018", 0},
+    {"林海燕", "D06", "E019", 0}, {"罗斌", "D07", "E020", 0}, {"梁晓东", "D08", "E021", 0},
+    {"宋佳", "-1", "E022", 0},    {"郑凯", "D99", "E023", 0}, {"谢婷", "D01", "E024", 1},
     {"韩梅", "D06", "E025", 0},   {"王芳", "D02", "E026", 1},
 };
 
@@ -79,11 +78,26 @@ constexpr Account kAccounts[] = {
 };
 
 constexpr const char* kVessels[] = {
-    "COSCO SHIPPING ARIES", "COSCO SHIPPING TAURUS", "CSCL GLOBE",     "MSC OSCAR",
-    "MSC GULSUN",           "MAERSK MC-KINNEY MOLLER", "MAERSK ESSEN", "EVER GIVEN",
-    "EVER ACE",             "OOCL HONG KONG",       "CMA CGM MARCO POLO", "HMM ALGECIRAS",
-    "YM WELLNESS",          "NYK BLUE JAY",         "MOL TRIUMPH",    "HAPAG BERLIN EXPRESS",
-    "KMTC PUSAN",           "WAN HAI 301",          "XIN SHANGHAI",   "PIL KOTA PERDANA",
+    "COSCO SHIPPING ARIES",
+    "COSCO SHIPPING TAURUS",
+    "CSCL GLOBE",
+    "MSC OSCAR",
+    "MSC GULSUN",
+    "MAERSK MC-KINNEY MOLLER",
+    "MAERSK ESSEN",
+    "EVER GIVEN",
+    "EVER ACE",
+    "OOCL HONG KONG",
+    "CMA CGM MARCO POLO",
+    "HMM ALGECIRAS",
+    "YM WELLNESS",
+    "NYK BLUE JAY",
+    "MOL TRIUMPH",
+    "HAPAG BERLIN EXPRESS",
+    "KMTC PUSAN",
+    "WAN HAI 301",
+    "XIN SHANGHAI",
+    "PIL KOTA PERDANA",
 };
 
 struct Lane {
@@ -114,9 +128,9 @@ struct MarketDetail {
 
 // Two identical details, and one whose source is not in MARKET.
 constexpr MarketDetail kMarketDetails[] = {
-    {"自揽货", "电话营销"},     {"自揽货", "老客户介绍"}, {"指定货", "海外代理指定"},
-    {"指定货", "收货人指定"},   {"同行货", "同行委托"},   {"代理货", "海外代理"},
-    {"代理货", "海外代理"},     {"网络询价", "公司网站"},
+    {"自揽货", "电话营销"},   {"自揽货", "老客户介绍"}, {"指定货", "海外代理指定"},
+    {"指定货", "收货人指定"}, {"同行货", "同行委托"},   {"代理货", "海外代理"},
+    {"代理货", "海外代理"},   {"网络询价", "公司网站"},
 };
 
 void WriteDepartments(Connection& legacy) {

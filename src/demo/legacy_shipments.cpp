@@ -12,6 +12,7 @@
 namespace seaimport {
 namespace {
 
+// clang-format off
 enum Column {
   kBsno, kTradetype, kPeriod, kBsdate, kMblno, kHblno, kGoodsstatus, kStatus, kPosted, kBstype,
   kControllerid, kShipperid, kConsigneeid, kNotifypartyid, kDagentid, kYardid, kCarrierid,
@@ -20,14 +21,18 @@ enum Column {
   kGrossweight, kMeasurement, kTotalno, kOpid, kSaleid, kLaneid, kRemarks, kCustbrokertime,
   kMarket, kMarketname, kColumnCount
 };
+// clang-format on
 
 const QStringList kColumns = {
-    "BSNO", "TRADETYPE", "PERIOD", "BSDATE", "MBLNO", "HBLNO", "GOODSSTATUS", "STATUS", "POSTED",
-    "BSTYPE", "CONTROLLERID", "SHIPPERID", "CONSIGNEEID", "NOTIFYPARTYID", "DAGENTID", "YARDID",
-    "CARRIERID", "FCARRIERID", "CUSTBROKERID", "MOTORID", "SHIPPER", "CONSIGNEE", "NOTIFYPARTY",
-    "VSLID", "VOYNO", "ETD", "PORTLOAD", "PORTDISCHARGE", "NOOBL", "MBLFRT", "SERVICE", "MARKS",
-    "GOODSDESCRIP", "PKGS", "KINDPKGS", "GROSSWEIGHT", "MEASUREMENT", "TOTALNO", "OPID",
-    "SALEID", "LANEID", "REMARKS", "CUSTBROKERTIME", "MARKET", "MARKETNAME"};
+    "BSNO",         "TRADETYPE",   "PERIOD",         "BSDATE",        "MBLNO",
+    "HBLNO",        "GOODSSTATUS", "STATUS",         "POSTED",        "BSTYPE",
+    "CONTROLLERID", "SHIPPERID",   "CONSIGNEEID",    "NOTIFYPARTYID", "DAGENTID",
+    "YARDID",       "CARRIERID",   "FCARRIERID",     "CUSTBROKERID",  "MOTORID",
+    "SHIPPER",      "CONSIGNEE",   "NOTIFYPARTY",    "VSLID",         "VOYNO",
+    "ETD",          "PORTLOAD",    "PORTDISCHARGE",  "NOOBL",         "MBLFRT",
+    "SERVICE",      "MARKS",       "GOODSDESCRIP",   "PKGS",          "KINDPKGS",
+    "GROSSWEIGHT",  "MEASUREMENT", "TOTALNO",        "OPID",          "SALEID",
+    "LANEID",       "REMARKS",     "CUSTBROKERTIME", "MARKET",        "MARKETNAME"};
 
 // Container codes with the share of lines (per mille) that carry them: the target knows most of
 // them, not 22ZZ and 45GP; 20G, 40HCX and the empty code have the wrong length.
@@ -41,13 +46,6 @@ constexpr ContainerShare kContainerShares[] = {
     {"20OT", 20},  {"40OT", 15},  {"20FR", 15},  {"40FR", 10}, {"20TK", 10}, {"53HC", 5},
     {"20HC", 10},  {"22ZZ", 8},   {"45GP", 7},   {"20G", 10},  {"40HCX", 5}, {"", 5},
 };
-
-QVariant Choice(int draw, std::initializer_list<std::pair<int, QVariant>> choices) {
-  for (const auto& [below, value] : choices) {
-    if (draw < below) return value;
-  }
-  return QVariant();
-}
 
 QDate DayIn(int year, int month, DemoRandom& random) {
   const QDate first(year, month, 1);
@@ -96,44 +94,40 @@ constexpr int kShowcaseShipments = 3;
 void ShipmentWriter::Write(int index) {
   const bool showcase = index < kShowcaseShipments;
   QVariantList row(kColumnCount);
-  const QString tradetype = !showcase && random_.Percent(5) ? QStringLiteral("EXP")
-                                                            : QStringLiteral("IMP");
+  const QString tradetype =
+      !showcase && random_.Percent(5) ? QStringLiteral("EXP") : QStringLiteral("IMP");
   const QString bsno = tradetype + Padded(index + 1, 6);
   const QDate date = index == 0 ? QDate(2008, 1, 1) : ShipmentDate(showcase);
   row[kBsno] = bsno;
   row[kTradetype] = tradetype;
   row[kPeriod] = QString::number(date.year()) + Padded(date.month(), 2);
   row[kBsdate] = Date(date, index != 0);
-  row[kMblno] = random_.Percent(95) ? random_.Pick(ShipmentWords::kBillPrefixes) +
-                                          Padded(random_.Below(100000), 5) +
-                                          Padded(random_.Below(100000), 5)
-                                    : kEmptyText;
-  row[kHblno] = random_.Percent(70) ? QStringLiteral("SHA") + Padded(random_.Below(10000000), 7)
-                                    : kEmptyText;
+  row[kMblno] = random_.Percent(95)
+                    ? random_.Pick(ShipmentWords::kBillPrefixes) +
+                          Padded(random_.Below(100000), 5) + Padded(random_.Below(100000), 5)
+                    : kEmptyText;
+  row[kHblno] =
+      random_.Percent(70) ? QStringLiteral("SHA") + Padded(random_.Below(10000000), 7) : kEmptyText;
   row[kGoodsstatus] = random_.Percent(3) ? QVariant() : QVariant(random_.Between(0, 5));
   row[kStatus] = random_.Percent(3) ? QVariant() : QVariant(random_.Between(0, 2));
-  row[kPosted] = Choice(random_.Below(100), {{10, QStringLiteral("V")},
-                                             {11, QStringLiteral("v")},
-                                             {50, kEmptyText}});
-  row[kBstype] = Choice(random_.Below(100), {{50, QStringLiteral("GENERAL")},
-                                             {65, QStringLiteral("MASTER")},
-                                             {83, QStringLiteral("LCL")},
-                                             {86, QStringLiteral("general")},
-                                             {90, QStringLiteral("FCL")},
-                                             {95, kEmptyText}});
+  row[kPosted] =
+      random_.Choice(100, {{10, QStringLiteral("V")}, {11, QStringLiteral("v")}, {50, kEmptyText}});
+  row[kBstype] = random_.Choice(100, {{50, QStringLiteral("GENERAL")},
+                                      {65, QStringLiteral("MASTER")},
+                                      {83, QStringLiteral("LCL")},
+                                      {86, QStringLiteral("general")},
+                                      {90, QStringLiteral("FCL")},
+                                      {95, kEmptyText}});
   FillRoute(row);
   FillParties(row);
   FillCargo(row);
   FillDates(date, row);
-  const int staff = random_.Below(100);
-  row[kOpid] = staff < 88   ? QVariant(random_.Pick(codes_.operator_codes))
-               : staff < 92 ? QVariant(random_.Pick(codes_.employee_codes))
-               : staff < 95 ? QVariant(kUnknownEmployeeCode)
-               : staff < 98 ? QVariant(kEmptyText)
-                            : QVariant();
-  row[kSaleid] = Choice(random_.Below(100), {{85, random_.Pick(codes_.sales_names)},
-                                             {90, kUnknownSalesName},
-                                             {98, kEmptyText}});
+  row[kOpid] = random_.Choice(100, {{88, random_.Pick(codes_.operator_codes)},
+                                    {92, random_.Pick(codes_.employee_codes)},
+                                    {95, kUnknownEmployeeCode},
+                                    {98, kEmptyText}});
+  row[kSaleid] = random_.Choice(
+      100, {{85, random_.Pick(codes_.sales_names)}, {90, kUnknownSalesName}, {98, kEmptyText}});
   row[kRemarks] = random_.Percent(15) ? random_.Pick(ShipmentWords::kRemarks) : kEmptyText;
   const int market = random_.Below(100);
   if (market < 90) {
@@ -177,39 +171,35 @@ void ShipmentWriter::FillParties(QVariantList& row) {
                   random_.Pick(ShipmentWords::kStreets) + QStringLiteral(", ") + loading;
   row[kConsignee] =
       random_.Percent(95) ? codes_.consignee_texts[consignee] : QStringLiteral("TO ORDER");
-  row[kNotifyparty] = Choice(random_.Below(100), {{60, QStringLiteral("SAME AS CONSIGNEE")},
-                                                  {90, codes_.consignee_texts[consignee]},
-                                                  {97, kEmptyText}});
+  row[kNotifyparty] = random_.Choice(100, {{60, QStringLiteral("SAME AS CONSIGNEE")},
+                                           {90, codes_.consignee_texts[consignee]},
+                                           {97, kEmptyText}});
 }
 
 void ShipmentWriter::FillRoute(QVariantList& row) {
   const DemoLane& lane = codes_.lanes[random_.Below(codes_.lanes.size())];
-  row[kLaneid] = Choice(random_.Below(100), {{92, lane.name}, {97, kEmptyText}});
+  row[kLaneid] = random_.Choice(100, {{92, lane.name}, {97, kEmptyText}});
   row[kPortload] = random_.Pick(lane.ports);
   row[kPortdischarge] = random_.Percent(60) ? ShipmentWords::kDischargePorts.front()
                                             : random_.Pick(ShipmentWords::kDischargePorts);
-  const int vessel = random_.Below(100);
-  row[kVslid] = vessel < 88   ? QVariant(random_.Pick(codes_.vessel_ids))
-                : vessel < 93 ? QVariant(kUnknownVesselId)
-                : vessel < 98 ? QVariant(kEmptyText)
-                              : QVariant();
+  row[kVslid] = random_.Choice(
+      100, {{88, random_.Pick(codes_.vessel_ids)}, {93, kUnknownVesselId}, {98, kEmptyText}});
   static const QStringList kDirections = {QStringLiteral("E"), QStringLiteral("W"),
                                           QStringLiteral("S"), QStringLiteral("N")};
-  row[kVoyno] = random_.Percent(95)
-                    ? Padded(random_.Between(1, 999), 3) + random_.Pick(kDirections)
-                    : kEmptyText;
-  row[kNoobl] = Choice(random_.Below(100), {{50, QStringLiteral("THREE")},
-                                            {70, QStringLiteral("3")},
-                                            {80, QStringLiteral("ONE")},
-                                            {100, kEmptyText}});
-  row[kMblfrt] = Choice(random_.Below(100), {{45, QStringLiteral("PP")},
-                                             {90, QStringLiteral("CC")},
-                                             {95, kEmptyText},
-                                             {97, QStringLiteral("pp")}});
-  row[kService] = Choice(random_.Below(100), {{70, QStringLiteral("CY-CY")},
-                                              {85, QStringLiteral("CFS-CFS")},
-                                              {95, QStringLiteral("CY-DOOR")},
-                                              {100, kEmptyText}});
+  row[kVoyno] = random_.Percent(95) ? Padded(random_.Between(1, 999), 3) + random_.Pick(kDirections)
+                                    : kEmptyText;
+  row[kNoobl] = random_.Choice(100, {{50, QStringLiteral("THREE")},
+                                     {70, QStringLiteral("3")},
+                                     {80, QStringLiteral("ONE")},
+                                     {100, kEmptyText}});
+  row[kMblfrt] = random_.Choice(100, {{45, QStringLiteral("PP")},
+                                      {90, QStringLiteral("CC")},
+                                      {95, kEmptyText},
+                                      {97, QStringLiteral("pp")}});
+  row[kService] = random_.Choice(100, {{70, QStringLiteral("CY-CY")},
+                                       {85, QStringLiteral("CFS-CFS")},
+                                       {95, QStringLiteral("CY-DOOR")},
+                                       {100, kEmptyText}});
 }
 
 void ShipmentWriter::FillCargo(QVariantList& row) {
@@ -227,8 +217,8 @@ void ShipmentWriter::FillCargo(QVariantList& row) {
       random_.Percent(6) ? QVariant() : QVariant(random_.Between(500, 76000) / 1000.0);
   QString goods = random_.Pick(ShipmentWords::kGoods);
   if (random_.Percent(30)) {
-    goods += QStringLiteral("\r\nHS CODE: ") + QString::number(random_.Between(1000, 9999)) +
-             '.' + Padded(random_.Below(100), 2);
+    goods += QStringLiteral("\r\nHS CODE: ") + QString::number(random_.Between(1000, 9999)) + '.' +
+             Padded(random_.Below(100), 2);
   }
   row[kGoodsdescrip] = goods;
   if (random_.Percent(40)) {
@@ -296,8 +286,8 @@ void ShipmentWriter::ApplyShowcase(int index, QVariantList& row) {
 void ShipmentWriter::WriteContainers(int index, const QString& bsno) {
   QStringList codes;
   if (index == 0) {
-    codes = {QStringLiteral("20GP"), QStringLiteral("40HC"), QStringLiteral("22ZZ"),
-             QStringLiteral("20G"), QStringLiteral("40HCX"), QStringLiteral("53HC"),
+    codes = {QStringLiteral("20GP"), QStringLiteral("40HC"),  QStringLiteral("22ZZ"),
+             QStringLiteral("20G"),  QStringLiteral("40HCX"), QStringLiteral("53HC"),
              QStringLiteral("20GP")};
   } else if (index > 1 && !random_.Percent(10)) {
     const int lines = random_.Between(1, 6);
@@ -320,12 +310,10 @@ void ShipmentWriter::WriteContainers(int index, const QString& bsno) {
 }
 
 QVariant ShipmentWriter::Party(const QStringList& ids) {
-  const int draw = random_.Below(1000);
-  if (draw < 850) return random_.Pick(ids);
-  if (draw < 880) return random_.Pick(ids) + QStringLiteral("  ");
-  if (draw < 920) return kUnknownCustomerId;
-  if (draw < 970) return kEmptyText;
-  return QVariant();
+  const QString& id = random_.Pick(ids);
+  return random_.Choice(
+      1000,
+      {{850, id}, {880, id + QStringLiteral("  ")}, {920, kUnknownCustomerId}, {970, kEmptyText}});
 }
 
 QVariant ShipmentWriter::Date(const QDate& date, bool with_time) {

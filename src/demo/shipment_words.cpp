@@ -3,14 +3,14 @@
 namespace seaimport {
 
 const QStringList ShipmentWords::kGoods = {
-    QStringLiteral("MACHINERY PARTS"),       QStringLiteral("AUTO SPARE PARTS"),
-    QStringLiteral("FROZEN SEAFOOD"),        QStringLiteral("ELECTRONIC COMPONENTS"),
-    QStringLiteral("PLASTIC RESIN"),         QStringLiteral("STEEL COILS"),
-    QStringLiteral("WOOD PULP"),             QStringLiteral("RED WINE"),
-    QStringLiteral("OFFICE FURNITURE"),      QStringLiteral("COSMETICS"),
-    QStringLiteral("MEDICAL EQUIPMENT"),     QStringLiteral("INDUSTRIAL CHEMICALS (NON-DG)"),
-    QStringLiteral("COPPER SCRAP"),          QStringLiteral("PAPER ROLLS"),
-    QStringLiteral("TEXTILE FABRIC"),        QStringLiteral("MILK POWDER"),
+    QStringLiteral("MACHINERY PARTS"),   QStringLiteral("AUTO SPARE PARTS"),
+    QStringLiteral("FROZEN SEAFOOD"),    QStringLiteral("ELECTRONIC COMPONENTS"),
+    QStringLiteral("PLASTIC RESIN"),     QStringLiteral("STEEL COILS"),
+    QStringLiteral("WOOD PULP"),         QStringLiteral("RED WINE"),
+    QStringLiteral("OFFICE FURNITURE"),  QStringLiteral("COSMETICS"),
+    QStringLiteral("MEDICAL EQUIPMENT"), QStringLiteral("INDUSTRIAL CHEMICALS (NON-DG)"),
+    QStringLiteral("COPPER SCRAP"),      QStringLiteral("PAPER ROLLS"),
+    QStringLiteral("TEXTILE FABRIC"),    QStringLiteral("MILK POWDER"),
 };
 
 const QStringList ShipmentWords::kKindsOfPackages = {
@@ -20,7 +20,7 @@ const QStringList ShipmentWords::kKindsOfPackages = {
 };
 
 const QStringList ShipmentWords::kDischargePorts = {
-    QStringLiteral("SHANGHAI"), QStringLiteral("NINGBO"),  QStringLiteral("QINGDAO"),
+    QStringLiteral("SHANGHAI"),        QStringLiteral("NINGBO"), QStringLiteral("QINGDAO"),
     QStringLiteral("TIANJIN XINGANG"), QStringLiteral("DALIAN"), QStringLiteral("XIAMEN"),
     QStringLiteral("SHENZHEN"),
 };
@@ -32,9 +32,9 @@ const QStringList ShipmentWords::kBillPrefixes = {
 };
 
 const QStringList ShipmentWords::kRemarks = {
-    QStringLiteral("客户要求加急放货"), QStringLiteral("已电放"),
-    QStringLiteral("需换单后提货"),     QStringLiteral("海关查验"),
-    QStringLiteral("等待正本提单"),     QStringLiteral("代理费月结"),
+    QStringLiteral("客户要求加急放货"),       QStringLiteral("已电放"),
+    QStringLiteral("需换单后提货"),           QStringLiteral("海关查验"),
+    QStringLiteral("等待正本提单"),           QStringLiteral("代理费月结"),
     QStringLiteral("运费到付，已通知收货人"),
 };
 
@@ -52,8 +52,9 @@ const QStringList ShipmentWords::kShipperKinds = {
 };
 
 const QStringList ShipmentWords::kStreets = {
-    QStringLiteral("HARBOUR ROAD"), QStringLiteral("MAIN STREET"), QStringLiteral("PORT AVENUE"),
-    QStringLiteral("INDUSTRIAL PARK ROAD"), QStringLiteral("KING STREET"),
+    QStringLiteral("HARBOUR ROAD"), QStringLiteral("MAIN STREET"),
+    QStringLiteral("PORT AVENUE"),  QStringLiteral("INDUSTRIAL PARK ROAD"),
+    QStringLiteral("KING STREET"),
 };
 
 }  // namespace seaimport

@@ -19,10 +19,10 @@ namespace seaimport {
 namespace {
 
 const QStringList kLegacyTables = {
-    QStringLiteral("busicard"), QStringLiteral("bscntrqty"),  QStringLiteral("carriage"),
-    QStringLiteral("stlitems"), QStringLiteral("customer"),   QStringLiteral("custtype"),
-    QStringLiteral("vesselvoy"), QStringLiteral("accounts"),  QStringLiteral("department"),
-    QStringLiteral("pur_op"),   QStringLiteral("LANE"),       QStringLiteral("MARKET"),
+    QStringLiteral("busicard"),    QStringLiteral("bscntrqty"), QStringLiteral("carriage"),
+    QStringLiteral("stlitems"),    QStringLiteral("customer"),  QStringLiteral("custtype"),
+    QStringLiteral("vesselvoy"),   QStringLiteral("accounts"),  QStringLiteral("department"),
+    QStringLiteral("pur_op"),      QStringLiteral("LANE"),      QStringLiteral("MARKET"),
     QStringLiteral("MARKETDETAIL")};
 
 constexpr int kShipments = 50;
@@ -118,8 +118,9 @@ TEST(DemoGeneratorTest, HasTheVolumesAndIrregularitiesTheConversionsMeet) {
        "(select CUSTID from customer)"},
       {"empty shipper", "select count(*) from busicard where SHIPPERID=''"},
       {"id with trailing blanks", "select count(*) from busicard where CONSIGNEEID like '% '"},
-      {"unknown vessel", "select count(*) from busicard where VSLID not in (select VSLID from "
-                         "vesselvoy) and VSLID<>''"},
+      {"unknown vessel",
+       "select count(*) from busicard where VSLID not in (select VSLID from "
+       "vesselvoy) and VSLID<>''"},
       {"ETD on the cut-off", "select count(*) from busicard where ETD='2002-01-01 00:00:00'"},
       {"container type of wrong length", "select count(*) from bscntrqty where length(CNTR)<>4"},
       {"charges without a fee account",
@@ -192,11 +193,39 @@ TEST(DemoGeneratorTest, WritesAConfigurationThatConnectsAndQueries) {
     EXPECT_EQ(query.value(0).toString(), QString::fromUtf8(c.expected)) << c.sql;
   }
   QSqlQuery catalogue(workspace.target.database());
-  ASSERT_TRUE(catalogue.exec(QStringLiteral("select count(*) from t_sys_code")) && catalogue.next());
+  ASSERT_TRUE(catalogue.exec(QStringLiteral("select count(*) from t_sys_code")) &&
+              catalogue.next());
   EXPECT_GE(catalogue.value(0).toInt(), 25);
-  ExpectCp936Text(workspace.target, {QStringLiteral("t_code_ctn"), QStringLiteral("t_code_ctn_de"),
-                                     QStringLiteral("t_sys_code"), QStringLiteral("t_sys_code_data")});
+  ExpectCp936Text(workspace.target,
+                  {QStringLiteral("t_code_ctn"), QStringLiteral("t_code_ctn_de"),
+                   QStringLiteral("t_sys_code"), QStringLiteral("t_sys_code_data")});
 }
+
+class DemoOnEngineTest : public ::testing::TestWithParam<testing::Engine> {};
+
+// The benchmark also fills server databases: legacy tables next to the target's, in one database.
+TEST_P(DemoOnEngineTest, FillsLegacyTablesAndReplacesTheTargetReferenceRows) {
+  testing::TestDatabases db(GetParam());
+  Connection connection(QStringLiteral("demo-engine"));
+  connection.Open(db.target_spec());
+  CreateLegacySchema(connection);
+  GenerateLegacyData(connection, DemoOptions{10, 3});
+  WriteTargetReferenceRows(connection);
+  WriteTargetReferenceRows(connection);
+  EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard")), QStringLiteral("10"));
+  EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard where BSDATE = "
+                                          "'2008-01-01 00:00:00'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from t_code_ctn")),
+            QStringLiteral("13"));
+  EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from t_code_ctn_de")),
+            QStringLiteral("1"));
+  EXPECT_EQ(db.TargetValue(QStringLiteral("select 表现形式 from t_code_ctn where 代码='53HC'")),
+            QStringLiteral("53'HC"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoOnEngineTest, ::testing::ValuesIn(testing::TestEngines()),
+                         [](const auto& info) { return testing::EngineName(info.param); });
 
 }  // namespace
 }  // namespace seaimport
