@@ -155,8 +155,9 @@ QString Address(DemoRandom& random, const City& city) {
 void FillContacts(DemoRandom& random, const City& city, Customer& customer) {
   customer.address = Address(random, city);
   customer.tel = QString::fromLatin1(city.area_code) + '-' + Digits(random, 8);
-  if (random.Percent(70))
+  if (random.Percent(70)) {
     customer.fax = QString::fromLatin1(city.area_code) + '-' + Digits(random, 8);
+  }
   if (random.Percent(70)) {
     customer.email = random.Percent(50) ? customer.summary.toLower() + QStringLiteral("@163.com")
                                         : QStringLiteral("op@") + customer.summary.toLower() +
