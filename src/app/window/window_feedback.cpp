@@ -14,7 +14,7 @@ void EventPump::Pump(bool force) {
 
 void MemoLog::Add(const QString& line) {
   memo_.appendPlainText(line);
-  pump_.Pump(true);
+  pump_.Pump(false);
 }
 
 void BarProgress::SetMaximum(int maximum) {

@@ -14,12 +14,14 @@ namespace seaimport {
 // the window must take no other input until the handler ends. To keep the log and the bar
 // visibly moving, the log and progress callbacks process pending events except user input
 // ("painting without input"); input that arrives meanwhile is dropped by the window when the run
-// ends. Pumping costs a little per call, so progress pumps at most every kInterval.
+// ends. A repaint costs about a millisecond and a shipment run can log tens of thousands of
+// lines, so log lines too pump at most every kIntervalMs: pumping after every line made a
+// 3000-shipment run 50% slower, and the eye cannot tell 50 ms apart. The end of a run shows all.
 class EventPump {
  public:
   static constexpr int kIntervalMs = 50;
 
-  // Processes pending events except user input when forced or when kInterval has passed.
+  // Processes pending events except user input when forced or when kIntervalMs have passed.
   void Pump(bool force);
 
  private:
