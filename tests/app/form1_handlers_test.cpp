@@ -117,6 +117,16 @@ TEST_F(Form1HandlersTest, ConversionsEndWithTheClosingMessage) {
       << LogLines().last().toStdString();
 }
 
+TEST_F(Form1HandlersTest, AConversionWithoutRowsLeavesAnEmptyBar) {
+  form_.FormShow();
+  Query("select * from busicard");
+  form_.Button1Click();
+
+  EXPECT_EQ(sink_.information, QStringList{"导入完成！"});
+  EXPECT_EQ(form_.ProgressBar1->value(), 0);
+  EXPECT_GT(form_.ProgressBar1->maximum(), 0);  // 0..0 would draw a busy indicator instead
+}
+
 TEST_F(Form1HandlersTest, AFailedConversionShowsTheErrorAndNoClosingMessage) {
   form_.FormShow();
   form_.Button1Click();  // no query yet: busicard is closed
