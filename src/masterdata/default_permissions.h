@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -24,11 +25,16 @@ class DefaultPermissions {
   void Grant(const QString& person);
 
  private:
+  // The A × D rows of t_sys_code_data: the lists are bound once and crossed by the database,
+  // which is what keeps a few hundred staff members at seconds rather than minutes.
+  void GrantData(const QString& person);
+
+  Dataset& code_data_;
+  QString code_data_sql_prefix_;  // "INSERT INTO t_sys_code_data (...) SELECT ?, a.v, 1, 1, n.v FROM"
   std::vector<QVariantList> catalogue_;  // 权限代码, 一级模块, 二级模块, 权限名称
   QVariantList attributes_;
   QVariantList staff_names_;
   RowAppender code_emp_;
-  RowAppender code_data_;
   RowAppender code_sql_;
 };
 

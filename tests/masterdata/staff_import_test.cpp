@@ -78,6 +78,25 @@ TEST_P(StaffImportTest, GrantsDefaultPermissionsToStatusZeroOnly) {
             (std::vector<QStringList>{{"3001", "全部"}, {"3002", "全部"}}));
 }
 
+TEST_P(StaffImportTest, AManyStaffLegacyGivesEveryPairOfAttributeAndName) {
+  // 450 staff, of whom the first two have status 0.
+  db_.LoadLegacy(QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+      "INSERT INTO pur_op SELECT 'S' || (1000 + i), '-1', i, CASE WHEN i <= 2 THEN 0 ELSE 1 END "
+      "FROM n;"));
+  FillTarget();
+  Connect();
+
+  ImportStaff(ws_);
+
+  EXPECT_EQ(Rows(QStringLiteral("select 人员, 属性, count(distinct 职员), count(*) "
+                                "from t_sys_code_data group by 人员, 属性 order by 人员, 属性")),
+            (std::vector<QStringList>{{"S1001", "3001", "450", "450"},
+                                      {"S1001", "3002", "450", "450"},
+                                      {"S1002", "3001", "450", "450"},
+                                      {"S1002", "3002", "450", "450"}}));
+}
+
 TEST_P(StaffImportTest, ASecondRunKeepsTheCatalogueAndAttributesOfTheFirst) {
   db_.LoadLegacy(QStringLiteral("masterdata_staff.sql"));
   FillTarget();
