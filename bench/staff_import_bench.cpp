@@ -41,9 +41,10 @@ void WriteLegacyStaff(Connection& legacy, const StaffScale& scale) {
                      QStringLiteral("D%1").arg(i % scale.departments),
                      QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), 0});
   }
-  InsertRows(legacy,
-             QStringLiteral("insert into pur_op (OPNAME, DEPTID, OPNO, STATUS) values (?, ?, ?, ?)"),
-             staff);
+  InsertRows(
+      legacy,
+      QStringLiteral("insert into pur_op (OPNAME, DEPTID, OPNO, STATUS) values (?, ?, ?, ?)"),
+      staff);
 }
 
 void WriteTargetCatalogue(Connection& target, const StaffScale& scale) {
@@ -85,7 +86,8 @@ StaffImportTiming TimeStaffImport(Connection& legacy, Connection& target, const 
   timing.seconds = timer.nsecsElapsed() / 1e9;
   for (const char* table : {"t_sys_code_emp", "t_sys_code_data", "t_sys_code_sql"}) {
     QSqlQuery count(target.database());
-    if (count.exec(QStringLiteral("select count(*) from ") + QLatin1String(table)) && count.next()) {
+    if (count.exec(QStringLiteral("select count(*) from ") + QLatin1String(table)) &&
+        count.next()) {
       timing.permission_rows += count.value(0).toLongLong();
     }
   }

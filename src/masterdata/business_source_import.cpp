@@ -31,8 +31,8 @@ void ImportBusinessSources(Workspace& ws) {
     ReadAfresh(ws.t_code_source);
     ws.qrytemp.SetSql(QStringLiteral("select * from MARKET"));
     ws.qrytemp.Open();
-    CopyNumberedNames(ws.qrytemp, QStringLiteral("MARKET"), QStringLiteral("MARKET"), ws.t_code_source,
-                      QStringLiteral("代码"), QStringLiteral("业务来源"));
+    CopyNumberedNames(ws.qrytemp, QStringLiteral("MARKET"), QStringLiteral("MARKET"),
+                      ws.t_code_source, QStringLiteral("代码"), QStringLiteral("业务来源"));
     ws.t_code_source.Close();
 
     ReadAfresh(ws.t_code_source_dl);

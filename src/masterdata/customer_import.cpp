@@ -13,17 +13,16 @@ struct ColumnPair {
 
 // A custtype column holding exactly "T" grants the role of the client flag beside it.
 constexpr ColumnPair kRoleFlags[] = {
-    {u"SHIPPERID", u"发货人"},     {u"CONSIGNEEID", u"收货人"}, {u"NOTIFYPARTYID", u"通知人"},
-    {u"CARRIERID", u"船公司"},     {u"YARDID", u"场站"},        {u"MOTORID", u"车队"},
-    {u"CUSTBROKERID", u"报关行"},  {u"CONTROLLERID", u"委托单位"}, {u"AGENTID", u"代理"},
+    {u"SHIPPERID", u"发货人"},      {u"CONSIGNEEID", u"收货人"},    {u"NOTIFYPARTYID", u"通知人"},
+    {u"CARRIERID", u"船公司"},      {u"YARDID", u"场站"},           {u"MOTORID", u"车队"},
+    {u"CUSTBROKERID", u"报关行"},   {u"CONTROLLERID", u"委托单位"}, {u"AGENTID", u"代理"},
     {u"LOCALAGENTID", u"国内代理"},
 };
 
 // The columns copied as text from customer into t_crm_client, in this order.
 constexpr ColumnPair kCopiedColumns[] = {
-    {u"CUSTID", u"代码"}, {u"SNAME", u"客户简称"}, {u"CNAME", u"客户全称"},
-    {u"ADDR", u"通讯地址"}, {u"EMAIL", u"邮箱"},   {u"TEL", u"电话"},
-    {u"FAX", u"传真"},
+    {u"CUSTID", u"代码"}, {u"SNAME", u"客户简称"}, {u"CNAME", u"客户全称"}, {u"ADDR", u"通讯地址"},
+    {u"EMAIL", u"邮箱"},  {u"TEL", u"电话"},       {u"FAX", u"传真"},
 };
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }

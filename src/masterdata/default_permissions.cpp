@@ -23,7 +23,8 @@ const QStringList& CatalogueColumns() {
 QString BoundList(qsizetype count) {
   QStringList rows;
   for (qsizetype i = 0; i < count; ++i) {
-    rows << (i == 0 ? QStringLiteral("SELECT ? AS v, 0 AS k") : QStringLiteral("SELECT ?, %1").arg(i));
+    rows << (i == 0 ? QStringLiteral("SELECT ? AS v, 0 AS k")
+                    : QStringLiteral("SELECT ?, %1").arg(i));
   }
   return rows.join(QStringLiteral(" UNION ALL "));
 }
@@ -33,17 +34,15 @@ QString BoundList(qsizetype count) {
 DefaultPermissions::DefaultPermissions(Workspace& ws)
     : code_data_(ws.t_sys_code_data),
       code_emp_(ws.t_sys_code_emp, CatalogueColumns() + QStringList{QStringLiteral("人员"),
-                                                                      QStringLiteral("是否可操作")}),
+                                                                    QStringLiteral("是否可操作")}),
       code_sql_(ws.t_sys_code_sql,
                 {QStringLiteral("人员"), QStringLiteral("属性"), QStringLiteral("可视范围")}) {
-  QStringList columns;
-  // The names as the table reports them: PostgreSQL has folded the ASCII ones to lower case.
-  for (const char16_t* column : {u"人员", u"属性", u"是否可视", u"是否操作", u"职员"}) {
-    columns << code_data_.connection().dialect().Quote(
-        code_data_.FieldByName(QString::fromUtf16(column)).FieldName());
-  }
-  code_data_sql_prefix_ = QStringLiteral("INSERT INTO %1 (%2) SELECT ?, a.v, 1, 1, n.v FROM ")
-                              .arg(TableOfSelect(code_data_.sql()), columns.join(QStringLiteral(", ")));
+  code_data_sql_prefix_ =
+      QStringLiteral("INSERT INTO %1 (%2) SELECT ?, a.v, 1, 1, n.v FROM ")
+          .arg(TableOfSelect(code_data_.sql()),
+               InsertColumnList(code_data_, {QStringLiteral("人员"), QStringLiteral("属性"),
+                                             QStringLiteral("是否可视"), QStringLiteral("是否操作"),
+                                             QStringLiteral("职员")}));
 
   Dataset& catalogue = ws.t_sys_code;
   for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
@@ -82,9 +81,9 @@ void DefaultPermissions::GrantData(const QString& person) {
     const QVariantList attributes = attributes_.mid(a, attributes_per_statement);
     for (qsizetype n = 0; n < staff_names_.size(); n += kNamesPerStatement) {
       const QVariantList names = staff_names_.mid(n, kNamesPerStatement);
-      const QString sql = code_data_sql_prefix_ +
-                          QStringLiteral("(%1) a CROSS JOIN (%2) n ORDER BY a.k, n.k")
-                              .arg(BoundList(attributes.size()), BoundList(names.size()));
+      const QString sql =
+          code_data_sql_prefix_ + QStringLiteral("(%1) a CROSS JOIN (%2) n ORDER BY a.k, n.k")
+                                      .arg(BoundList(attributes.size()), BoundList(names.size()));
       QSqlQuery& query = connection.Prepared(sql, code_data_.name());
       connection.Run(query, QVariantList{person} + attributes + names, code_data_.name());
       query.finish();

@@ -30,7 +30,8 @@ class DefaultPermissions {
   void GrantData(const QString& person);
 
   Dataset& code_data_;
-  QString code_data_sql_prefix_;  // "INSERT INTO t_sys_code_data (...) SELECT ?, a.v, 1, 1, n.v FROM"
+  // "INSERT INTO t_sys_code_data (...) SELECT ?, a.v, 1, 1, n.v FROM ", completed per statement.
+  QString code_data_sql_prefix_;
   std::vector<QVariantList> catalogue_;  // 权限代码, 一级模块, 二级模块, 权限名称
   QVariantList attributes_;
   QVariantList staff_names_;

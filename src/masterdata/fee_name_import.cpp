@@ -12,13 +12,13 @@ void CopyAccount(Workspace& ws) {
   // The Chinese name is the key: a second account of the same name gets no fee, whatever its code.
   if (fee.Locate(QStringLiteral("中文名"), cname)) return;
   fee.Insert();
-  fee.FieldByName(QStringLiteral("代码")).SetAsString(
-      accounts.FieldByName(QStringLiteral("AccID")).AsString());
+  fee.FieldByName(QStringLiteral("代码"))
+      .SetAsString(accounts.FieldByName(QStringLiteral("AccID")).AsString());
   fee.FieldByName(QStringLiteral("中文名")).SetAsString(cname);
-  fee.FieldByName(QStringLiteral("英文名")).SetAsString(
-      accounts.FieldByName(QStringLiteral("ENAME")).AsString());
-  fee.FieldByName(QStringLiteral("默认币别")).SetAsString(
-      accounts.FieldByName(QStringLiteral("CURRID")).AsString());
+  fee.FieldByName(QStringLiteral("英文名"))
+      .SetAsString(accounts.FieldByName(QStringLiteral("ENAME")).AsString());
+  fee.FieldByName(QStringLiteral("默认币别"))
+      .SetAsString(accounts.FieldByName(QStringLiteral("CURRID")).AsString());
   fee.FieldByName(QStringLiteral("海运")).SetValue(1);
   fee.FieldByName(QStringLiteral("空运")).SetValue(1);
   fee.FieldByName(QStringLiteral("标准")).SetAsString(QStringLiteral(""));

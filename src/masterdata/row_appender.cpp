@@ -16,17 +16,20 @@ constexpr int kMaxRows = 1000;
 
 }  // namespace
 
-RowAppender::RowAppender(Dataset& dataset, const QStringList& columns)
-    : dataset_(dataset),
-      table_(TableOfSelect(dataset.sql())),
-      column_count_(int(columns.size())),
-      rows_per_statement_(std::clamp(kMaxParameters / std::max(1, column_count_), 1, kMaxRows)) {
+QString InsertColumnList(Dataset& dataset, const QStringList& columns) {
   QStringList quoted;
-  // The names as the table reports them: PostgreSQL has folded the ASCII ones to lower case.
   for (const QString& column : columns) {
     quoted << dataset.connection().dialect().Quote(dataset.FieldByName(column).FieldName());
   }
-  column_list_ = quoted.join(QStringLiteral(", "));
+  return quoted.join(QStringLiteral(", "));
+}
+
+RowAppender::RowAppender(Dataset& dataset, const QStringList& columns)
+    : dataset_(dataset),
+      table_(TableOfSelect(dataset.sql())),
+      column_list_(InsertColumnList(dataset, columns)),
+      column_count_(int(columns.size())),
+      rows_per_statement_(std::clamp(kMaxParameters / std::max(1, column_count_), 1, kMaxRows)) {
   pending_.reserve(rows_per_statement_ * column_count_);
 }
 
@@ -47,11 +50,11 @@ void RowAppender::Flush() {
 void RowAppender::Write() {
   const int rows = int(pending_.size()) / column_count_;
   const QString row_markers =
-      QLatin1Char('(') + QStringList(column_count_, QStringLiteral("?")).join(QStringLiteral(", ")) +
-      QLatin1Char(')');
-  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                          .arg(table_, column_list_,
-                               QStringList(rows, row_markers).join(QStringLiteral(", ")));
+      QLatin1Char('(') +
+      QStringList(column_count_, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+  const QString sql =
+      QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+          .arg(table_, column_list_, QStringList(rows, row_markers).join(QStringLiteral(", ")));
   QVariantList values;
   values.swap(pending_);
   pending_.reserve(values.size());

@@ -66,8 +66,7 @@ void ImportStaff(Workspace& ws) {
   ws.memtblDetail.CopyFrom(ws.t_sys_code_data_all);
 
   const ReloadDatasets touched{
-      .close = {&ws.t_sys_department, &ws.t_sys_code_emp, &ws.t_sys_code_data,
-                &ws.t_sys_code_sql},
+      .close = {&ws.t_sys_department, &ws.t_sys_code_emp, &ws.t_sys_code_data, &ws.t_sys_code_sql},
       // The shipment lookups and the customer import read the staff from it.
       .reread = {&ws.t_sys_employee}};
   RunInTargetTransaction(ws, touched, [&] {

@@ -14,7 +14,7 @@ namespace seaimport {
 // The datasets a reload leaves with rows the target no longer has once its transaction is rolled
 // back.
 struct ReloadDatasets {
-  std::vector<Dataset*> close;   // read again by their next use
+  std::vector<Dataset*> close;        // read again by their next use
   std::vector<Dataset*> reread = {};  // others rely on them being open: read again at once
 };
 

@@ -17,8 +17,9 @@ TEST_P(BusinessSourceImportTest, NumbersTheSourcesAndCopiesEveryDetail) {
   EXPECT_EQ(Rows(QStringLiteral("select 代码, 业务来源 from t_code_source order by 代码")),
             (std::vector<QStringList>{{"1", "代理"}, {"2", "直客"}}));
   // Identical details stay twice; a detail of an unknown source is copied all the same.
-  EXPECT_EQ(Rows(QStringLiteral("select 业务来源, 来源明细 from t_code_source_dl order by id")),
-            (std::vector<QStringList>{{"代理", "日本代理"}, {"代理", "日本代理"}, {"网络", "官网"}}));
+  EXPECT_EQ(
+      Rows(QStringLiteral("select 业务来源, 来源明细 from t_code_source_dl order by id")),
+      (std::vector<QStringList>{{"代理", "日本代理"}, {"代理", "日本代理"}, {"网络", "官网"}}));
   EXPECT_FALSE(ws_.t_code_source.Active());
   EXPECT_FALSE(ws_.t_code_source_dl.Active());
 }

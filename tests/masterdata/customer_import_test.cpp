@@ -31,19 +31,20 @@ TEST_P(CustomerImportTest, CopiesEachCustomerOnceWithDefaultsAndEnteringStaff) {
   const QString entered = QStringLiteral("张三");
   const QString other = QStringLiteral("其他");
   const QString days = QStringLiteral("约定天数");
-  EXPECT_EQ(Rows(kClientColumns),
-            (std::vector<QStringList>{
-                {"C1", "Alpha", "Alpha Shipping Co.", "Addr 1", "a@x.cn", "tel1", "fax1", entered,
-                 "ALP", other, days},
-                {"C3", " Gamma ", "  伽马  ", "Addr 5", "e@x.cn", "tel5", "fax5", entered, "GAM",
-                 other, days},
-                {"C4", "Delta", "Delta Inc.", "Addr 6", "f@x.cn", "tel6", "fax6", entered, "DEL",
-                 other, days},
-                {"C5", "", "", "", "", "", "", entered, "", other, days},
-                {"c1", "alpha", "小写公司", "上海", "d@x.cn", "tel4", "fax4", entered, "XX", other,
-                 days},
-            }));
-  for (const QString& table : kCustomerTables.mid(0, 5)) EXPECT_EQ(Count(table), 0) << table.toStdString();
+  EXPECT_EQ(
+      Rows(kClientColumns),
+      (std::vector<QStringList>{
+          {"C1", "Alpha", "Alpha Shipping Co.", "Addr 1", "a@x.cn", "tel1", "fax1", entered, "ALP",
+           other, days},
+          {"C3", " Gamma ", "  伽马  ", "Addr 5", "e@x.cn", "tel5", "fax5", entered, "GAM", other,
+           days},
+          {"C4", "Delta", "Delta Inc.", "Addr 6", "f@x.cn", "tel6", "fax6", entered, "DEL", other,
+           days},
+          {"C5", "", "", "", "", "", "", entered, "", other, days},
+          {"c1", "alpha", "小写公司", "上海", "d@x.cn", "tel4", "fax4", entered, "XX", other, days},
+      }));
+  for (const QString& table : kCustomerTables.mid(0, 5))
+    EXPECT_EQ(Count(table), 0) << table.toStdString();
   EXPECT_FALSE(ws_.t_crm_client.Active());
 }
 
@@ -75,8 +76,8 @@ TEST_P(CustomerImportTest, ASecondRunReplacesTheFirst) {
   ImportCustomers(ws_);
 
   auto expected = first;
-  expected.insert(expected.begin() + 4, {"C9", "Omega", "", "", "", "", "", "<null>", "", "其他",
-                                         "约定天数"});
+  expected.insert(expected.begin() + 4,
+                  {"C9", "Omega", "", "", "", "", "", "<null>", "", "其他", "约定天数"});
   EXPECT_EQ(Rows(kClientColumns), expected);
 }
 

@@ -8,8 +8,9 @@ namespace {
 class FeeNameImportTest : public MasterDataTest {
  protected:
   std::vector<QStringList> Fees() {
-    return Rows(QStringLiteral("select 代码, 中文名, 英文名, 默认币别, 海运, 空运, 标准 "
-                               "from t_code_fee order by id"));
+    return Rows(
+        QStringLiteral("select 代码, 中文名, 英文名, 默认币别, 海运, 空运, 标准 "
+                       "from t_code_fee order by id"));
   }
 };
 

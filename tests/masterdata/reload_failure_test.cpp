@@ -41,61 +41,79 @@ struct ReloadFault {
   // The target refuses a row whose `column` holds BAD (none: the legacy data fails to read).
   const char* table;
   const char* column;
-  const char* record_key;  // what the error names
-  const char* repair;      // legacy statement that takes BAD away
-  const char* repaired;    // target query counting what the repaired run wrote
+  const char* record_key;                    // what the error names
+  const char* repair;                        // legacy statement that takes BAD away
+  const char* repaired;                      // target query counting what the repaired run wrote
   std::vector<Dataset Workspace::*> closed;  // datasets that must not keep rows of the failed run
 };
 
 const ReloadFault kFaults[] = {
-    {"Customers", ImportCustomers,
+    {"Customers",
+     ImportCustomers,
      "INSERT INTO customer (CUSTID, SNAME) VALUES ('C1', 'A');\n"
      "INSERT INTO customer (CUSTID, SNAME) VALUES ('BAD', 'B');\n"
      "INSERT INTO customer (CUSTID, SNAME) VALUES ('C3', 'C');",
-     "t_crm_client", "代码", "customer CUSTID=BAD",
+     "t_crm_client",
+     "代码",
+     "customer CUSTID=BAD",
      "UPDATE customer SET CUSTID='GOOD' WHERE CUSTID='BAD';",
      "select count(*) from t_crm_client where 代码 in ('C1', 'GOOD', 'C3')",
      {&Workspace::t_crm_client}},
-    {"Staff", ImportStaff,
+    {"Staff",
+     ImportStaff,
      "INSERT INTO department VALUES ('D1', '销售部');\n"
      "INSERT INTO pur_op VALUES ('王一', 'D1', '001', 0);\n"
      "INSERT INTO pur_op VALUES ('BAD', 'D1', '002', 0);\n"
      "INSERT INTO pur_op VALUES ('赵二', 'D1', '003', 0);",
-     "t_sys_code_data", "人员", "pur_op OPNAME=BAD",
+     "t_sys_code_data",
+     "人员",
+     "pur_op OPNAME=BAD",
      "UPDATE pur_op SET OPNAME='GOOD' WHERE OPNAME='BAD';",
      "select count(*) from t_sys_code_data where 人员='GOOD'",
      {&Workspace::t_sys_department, &Workspace::t_sys_code_emp, &Workspace::t_sys_code_data,
       &Workspace::t_sys_code_sql}},
-    {"StaffStatusNotANumber", ImportStaff,
+    {"StaffStatusNotANumber",
+     ImportStaff,
      "INSERT INTO pur_op VALUES ('王一', '-1', '001', 0);\n"
      "INSERT INTO pur_op VALUES ('赵二', '-1', '002', 'BAD');\n"
      "INSERT INTO pur_op VALUES ('钱三', '-1', '003', 0);",
-     nullptr, nullptr, "pur_op OPNAME=赵二",
+     nullptr,
+     nullptr,
+     "pur_op OPNAME=赵二",
      "UPDATE pur_op SET STATUS=0 WHERE STATUS='BAD';",
      "select count(*) from t_sys_code_sql where 人员='赵二'",
      {&Workspace::t_sys_department, &Workspace::t_sys_code_emp, &Workspace::t_sys_code_data,
       &Workspace::t_sys_code_sql}},
-    {"Routes", ImportRoutes,
+    {"Routes",
+     ImportRoutes,
      "INSERT INTO LANE VALUES ('日本线');\nINSERT INTO LANE VALUES ('BAD');\n"
      "INSERT INTO LANE VALUES ('东南亚');",
-     "t_code_trade", "航线", "LANE CNAME=BAD",
+     "t_code_trade",
+     "航线",
+     "LANE CNAME=BAD",
      "UPDATE LANE SET CNAME='GOOD' WHERE CNAME='BAD';",
      "select count(*) from t_code_trade where 航线代码='2' and 航线='GOOD'",
      {&Workspace::t_code_trade}},
-    {"FeeNames", ImportFeeNames,
+    {"FeeNames",
+     ImportFeeNames,
      "INSERT INTO accounts VALUES ('OF', '海运费', 'Ocean Freight', 'USD');\n"
      "INSERT INTO accounts VALUES ('X', 'BAD', 'Bad', 'RMB');\n"
      "INSERT INTO accounts VALUES ('DOC', '文件费', 'Documentation', 'RMB');",
-     "t_code_fee", "中文名", "accounts AccID=X",
+     "t_code_fee",
+     "中文名",
+     "accounts AccID=X",
      "UPDATE accounts SET CNAME='GOOD' WHERE CNAME='BAD';",
      "select count(*) from t_code_fee where 中文名 in ('海运费', 'GOOD', '文件费')",
      {&Workspace::t_code_fee}},
     // The sources are posted when a detail fails.
-    {"BusinessSources", ImportBusinessSources,
+    {"BusinessSources",
+     ImportBusinessSources,
      "INSERT INTO MARKET VALUES ('代理');\nINSERT INTO MARKET VALUES ('直客');\n"
      "INSERT INTO MARKETDETAIL VALUES ('代理', '日本代理');\n"
      "INSERT INTO MARKETDETAIL VALUES ('代理', 'BAD');",
-     "t_code_source_dl", "来源明细", "MARKETDETAIL MARKET=代理 MARKETNAME=BAD",
+     "t_code_source_dl",
+     "来源明细",
+     "MARKETDETAIL MARKET=代理 MARKETNAME=BAD",
      "UPDATE MARKETDETAIL SET MARKETNAME='GOOD' WHERE MARKETNAME='BAD';",
      "select count(*) from t_code_source_dl where 来源明细='GOOD'",
      {&Workspace::t_code_source, &Workspace::t_code_source_dl}},

@@ -6,8 +6,7 @@ namespace seaimport::testing {
 namespace {
 
 // Rows per staff member in each permission table, in order of name.
-const char kRowsPerPerson[] =
-    "select 人员, count(*) from %1 group by 人员 order by 人员";
+const char kRowsPerPerson[] = "select 人员, count(*) from %1 group by 人员 order by 人员";
 
 class StaffImportTest : public MasterDataTest {
  protected:
@@ -54,8 +53,9 @@ TEST_P(StaffImportTest, GrantsDefaultPermissionsToStatusZeroOnly) {
   const QString n = QStringLiteral("2"), a_times_d = QStringLiteral("8"), a = QStringLiteral("2");
   EXPECT_EQ(RowsPerPerson("t_sys_code_emp"),
             (std::vector<QStringList>{{"孙四", n}, {"王一", n}, {"赵二", n}}));
-  EXPECT_EQ(RowsPerPerson("t_sys_code_data"),
-            (std::vector<QStringList>{{"孙四", a_times_d}, {"王一", a_times_d}, {"赵二", a_times_d}}));
+  EXPECT_EQ(
+      RowsPerPerson("t_sys_code_data"),
+      (std::vector<QStringList>{{"孙四", a_times_d}, {"王一", a_times_d}, {"赵二", a_times_d}}));
   EXPECT_EQ(RowsPerPerson("t_sys_code_sql"),
             (std::vector<QStringList>{{"孙四", a}, {"王一", a}, {"赵二", a}}));
 
@@ -102,8 +102,9 @@ TEST_P(StaffImportTest, ASecondRunKeepsTheCatalogueAndAttributesOfTheFirst) {
   FillTarget();
   Connect();
   ImportStaff(ws_);
-  db_.ExecTarget(QStringLiteral("INSERT INTO t_sys_code VALUES ('P3', '业务', '海运出口', '查看');\n"
-                                "INSERT INTO t_sys_code_data (人员, 属性) VALUES ('王一', '3003');"));
+  db_.ExecTarget(
+      QStringLiteral("INSERT INTO t_sys_code VALUES ('P3', '业务', '海运出口', '查看');\n"
+                     "INSERT INTO t_sys_code_data (人员, 属性) VALUES ('王一', '3003');"));
 
   ImportStaff(ws_);
 
@@ -145,8 +146,8 @@ TEST_P(StaffImportTest, EmptyLegacyTablesLeaveOnlyTheDepartmentForStaffWithoutOn
 
   EXPECT_EQ(Rows(QStringLiteral("select 部门代码, 部门名称, 分部名称 from t_sys_department")),
             (std::vector<QStringList>{{"WSZBM", "未设置部门", "总公司"}}));
-  for (const char* table : {"t_sys_employee", "t_sys_code_emp", "t_sys_code_data",
-                            "t_sys_code_sql", "t_sys_report_employee"}) {
+  for (const char* table : {"t_sys_employee", "t_sys_code_emp", "t_sys_code_data", "t_sys_code_sql",
+                            "t_sys_report_employee"}) {
     EXPECT_EQ(Count(QLatin1String(table)), 0) << table;
   }
   EXPECT_EQ(progress_.maximum, 0);
