@@ -75,12 +75,12 @@ void ImportSettlements(Workspace& ws, const QString& key, const QString& custome
   for (; !items.Eof(); items.Next()) {
     lines.Insert();
     Put(lines, u"类型"_s, 3);
-    auto amount_of = [&items](const QString& column) {
-      return items.FieldByName(column).AsFloat();
-    };
-    const double amount =
-        SettlementAmount(amount_of(u"STLRMBDEBIT"_s), amount_of(u"STLRMBCREDIT"_s),
-                         amount_of(u"STLUSDDEBIT"_s), amount_of(u"STLUSDCREDIT"_s));
+    // Read in the order of the sum, so that an unreadable value is reported for the first column.
+    const double rmb_debit = items.FieldByName(u"STLRMBDEBIT"_s).AsFloat();
+    const double rmb_credit = items.FieldByName(u"STLRMBCREDIT"_s).AsFloat();
+    const double usd_debit = items.FieldByName(u"STLUSDDEBIT"_s).AsFloat();
+    const double usd_credit = items.FieldByName(u"STLUSDCREDIT"_s).AsFloat();
+    const double amount = SettlementAmount(rmb_debit, rmb_credit, usd_debit, usd_credit);
     Put(lines, u"金额"_s, amount);
     Put(lines, u"原始金额"_s, amount);
     const QString currency = ws.carriage.FieldByName(u"FCURRID"_s).AsString();
