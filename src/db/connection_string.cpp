@@ -1,6 +1,7 @@
 #include "db/connection_string.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "db/database_error.h"
 #include "db/host_port.h"
@@ -179,6 +180,21 @@ ConnectionSpec TargetSpecFromConnectionString(const QString& ado, const QString&
   }
   spec.description = QStringLiteral("target database (%1)").arg(spec.description);
   return spec;
+}
+
+}  // namespace seaimport
+
+namespace seaimport {
+
+ConnectionSpec TargetSpecFromConfig(const QString& config_dir) {
+  const QString server_ini = QStringLiteral("server.ini");
+  const QString path = QDir(config_dir).filePath(server_ini);
+  if (!QFileInfo::exists(path)) {
+    throw DatabaseError(QStringLiteral("Cannot connect to the target database: %1 does not exist")
+                            .arg(QDir::toNativeSeparators(path)));
+  }
+  return TargetSpecFromConnectionString(BuildConnectionString(config_dir, server_ini), config_dir,
+                                        OdbcDriverSetting(config_dir, server_ini));
 }
 
 }  // namespace seaimport

@@ -32,4 +32,8 @@ QString OdbcDriverSetting(const QString& directory, const QString& file_name);
 ConnectionSpec TargetSpecFromConnectionString(const QString& ado, const QString& config_dir,
                                               const QString& odbc_driver);
 
+// The target as "server.ini" in config_dir names it, read afresh: what every connect uses. A
+// missing file is reported as such rather than as the unusable string it reads as.
+ConnectionSpec TargetSpecFromConfig(const QString& config_dir);
+
 }  // namespace seaimport

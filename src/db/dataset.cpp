@@ -15,6 +15,7 @@ Dataset::Dataset(Connection& connection, QString name, QString sql)
 
 void Dataset::SetSql(const QString& sql) {
   if (Active()) Close();
+  if (sql == sql_ && !sql.isEmpty()) return;
   sql_ = sql;
   statement_ = Statement::Parse(sql);
 }
@@ -53,14 +54,20 @@ void Dataset::Run() {
   }
   QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
   connection_.Run(query, values, name());
-  const QSqlRecord record = query.record();
-  QVector<Column> columns;
-  columns.reserve(record.count());
-  for (int i = 0; i < record.count(); ++i) {
-    columns.append({record.fieldName(i), QMetaType::Type(record.field(i).metaType().id()), 0});
+  // The columns of a statement do not change between runs; wide tables make reading them costly.
+  if (columns_sql_ != statement_.positional_sql) {
+    const QSqlRecord record = query.record();
+    result_columns_.clear();
+    result_columns_.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+      result_columns_.append(
+          {record.fieldName(i), QMetaType::Type(record.field(i).metaType().id()), 0});
+    }
+    columns_sql_ = statement_.positional_sql;
   }
+  QVector<Column> columns = result_columns_;
   std::vector<CompactRow> rows;
-  QVector<QVariant> cells(record.count());
+  QVector<QVariant> cells(columns.size());
   while (query.next()) {
     for (int i = 0; i < cells.size(); ++i) cells[i] = query.value(i);
     rows.emplace_back(cells);
@@ -138,15 +145,21 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
     bound << values[i];
   }
   const QString table = UpdateTable();
-  QSqlQuery& query =
-      connection_.Prepared(connection_.dialect().InsertReturningRow(table, names), name());
+  const QString sql = connection_.dialect().InsertReturningRow(table, names);
+  QSqlQuery& query = connection_.Prepared(sql, name());
   connection_.Run(query, bound, name());
   QVector<QVariant> stored = values;
   if (query.next()) {
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
-      const int column = ColumnIndex(record.fieldName(i));
-      if (column >= 0) stored[column] = query.value(i);
+    const QString key = columns_sql_ + QLatin1Char('\n') + sql;
+    auto positions = returned_positions_.find(key);
+    if (positions == returned_positions_.end()) {
+      const QSqlRecord record = query.record();
+      QVector<int> map;
+      for (int i = 0; i < record.count(); ++i) map.append(ColumnIndex(record.fieldName(i)));
+      positions = returned_positions_.insert(key, map);
+    }
+    for (int i = 0; i < positions->size(); ++i) {
+      if (positions->at(i) >= 0) stored[positions->at(i)] = query.value(i);
     }
   }
   query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished

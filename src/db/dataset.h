@@ -62,6 +62,11 @@ class Dataset : public Cursor {
   std::function<void(Dataset&)> after_insert_;
   QString update_table_;
   bool refreshing_ = false;
+  // Read once per statement text: the result's columns, and where an insert's returned columns
+  // go in this dataset.
+  QString columns_sql_;
+  QVector<Column> result_columns_;
+  QHash<QString, QVector<int>> returned_positions_;
 };
 
 }  // namespace seaimport

@@ -17,9 +17,7 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
 
 void Workspace::Connect(const QString& config_dir) {
   source.Open(SourceSpecFromAlias(config_dir, kSourceAlias));
-  const QString server_ini = QStringLiteral("server.ini");
-  target.Open(TargetSpecFromConnectionString(BuildConnectionString(config_dir, server_ini),
-                                             config_dir, OdbcDriverSetting(config_dir, server_ini)));
+  target.Open(TargetSpecFromConfig(config_dir));
   // Empty results opened only to append rows; SQL Server spells them "top 0".
   const Dialect& dialect = target.dialect();
   t_ch_fee_do.SetSql(dialect.SelectNone(QStringLiteral("t_ch_fee_do")));

@@ -32,11 +32,8 @@ Conversion ConversionNamed(const QString& name) {
 // The target alone, as server.ini names it: the schema can be created before any legacy data
 // is there.
 void InitTarget(const QString& config_dir) {
-  const QString server_ini = QStringLiteral("server.ini");
   Connection target(QStringLiteral("target"));
-  target.Open(TargetSpecFromConnectionString(BuildConnectionString(config_dir, server_ini),
-                                             config_dir,
-                                             OdbcDriverSetting(config_dir, server_ini)));
+  target.Open(TargetSpecFromConfig(config_dir));
   CreateTargetSchema(target);
 }
 
