@@ -134,33 +134,39 @@ QString Dataset::UpdateTable() const {
   return table;
 }
 
+const Dataset::InsertPlan& Dataset::PlanInsert(const QBitArray& assigned) {
+  const QString key = columns_sql_ + QLatin1Char('\n') + UpdateTable();
+  auto& plans = insert_plans_[key];
+  auto found = plans.constFind(assigned);
+  if (found != plans.constEnd()) return *found;
+  const QVector<Column>& cols = columns();
+  InsertPlan plan;
+  QStringList names, returning;
+  for (int i = 0; i < cols.size(); ++i) {
+    if (assigned.testBit(i)) {
+      plan.bound << i;
+      names << cols[i].name;
+    } else {
+      plan.returned << i;
+      returning << cols[i].name;
+    }
+  }
+  plan.sql = connection_.dialect().Insert(UpdateTable(), names, returning);
+  return *plans.insert(assigned, plan);
+}
+
 QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
                                          const QBitArray& assigned) {
-  const QVector<Column>& cols = columns();
-  QStringList names;
+  // Only what the database fills is read back: the assigned values are stored as bound.
+  const InsertPlan& plan = PlanInsert(assigned);
   QVariantList bound;
-  for (int i = 0; i < cols.size(); ++i) {
-    if (!assigned.testBit(i)) continue;  // the target's defaults stay
-    names << cols[i].name;
-    bound << values[i];
-  }
-  const QString table = UpdateTable();
-  const QString sql = connection_.dialect().InsertReturningRow(table, names);
-  QSqlQuery& query = connection_.Prepared(sql, name());
+  bound.reserve(plan.bound.size());
+  for (int column : plan.bound) bound << values[column];
+  QSqlQuery& query = connection_.Prepared(plan.sql, name());
   connection_.Run(query, bound, name());
   QVector<QVariant> stored = values;
-  if (query.next()) {
-    const QString key = columns_sql_ + QLatin1Char('\n') + sql;
-    auto positions = returned_positions_.find(key);
-    if (positions == returned_positions_.end()) {
-      const QSqlRecord record = query.record();
-      QVector<int> map;
-      for (int i = 0; i < record.count(); ++i) map.append(ColumnIndex(record.fieldName(i)));
-      positions = returned_positions_.insert(key, map);
-    }
-    for (int i = 0; i < positions->size(); ++i) {
-      if (positions->at(i) >= 0) stored[positions->at(i)] = query.value(i);
-    }
+  if (!plan.returned.isEmpty() && query.next()) {
+    for (int i = 0; i < plan.returned.size(); ++i) stored[plan.returned[i]] = query.value(i);
   }
   query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished
   return stored;

@@ -62,11 +62,17 @@ class Dataset : public Cursor {
   std::function<void(Dataset&)> after_insert_;
   QString update_table_;
   bool refreshing_ = false;
-  // Read once per statement text: the result's columns, and where an insert's returned columns
-  // go in this dataset.
+  // Read once per statement text: the result's columns.
   QString columns_sql_;
   QVector<Column> result_columns_;
-  QHash<QString, QVector<int>> returned_positions_;
+  struct InsertPlan {
+    QString sql;
+    QVector<int> bound;     // assigned columns, in statement order
+    QVector<int> returned;  // columns the database fills, in result order
+  };
+  const InsertPlan& PlanInsert(const QBitArray& assigned);
+  // Per result layout and table, per set of assigned columns.
+  QHash<QString, QHash<QBitArray, InsertPlan>> insert_plans_;
 };
 
 }  // namespace seaimport

@@ -22,20 +22,28 @@ QString Dialect::Quote(const QString& identifier) const {
          QLatin1Char('"');
 }
 
-QString Dialect::InsertReturningRow(const QString& table, const QStringList& columns) const {
-  QStringList quoted;
-  for (const QString& column : columns) quoted << Quote(column);
-  const QString column_list = quoted.join(QStringLiteral(", "));
-  if (columns.isEmpty()) {
-    if (IsSqlServer()) return QStringLiteral("INSERT INTO %1 OUTPUT INSERTED.* DEFAULT VALUES").arg(table);
-    return QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table);
-  }
+QString Dialect::Insert(const QString& table, const QStringList& columns,
+                       const QStringList& returning) const {
+  const auto quoted_list = [this](const QStringList& names, const QString& prefix) {
+    QStringList quoted;
+    for (const QString& name : names) quoted << prefix + Quote(name);
+    return quoted.join(QStringLiteral(", "));
+  };
+  const QString values = columns.isEmpty()
+                             ? QStringLiteral("DEFAULT VALUES")
+                             : QStringLiteral("(%1) VALUES (%2)")
+                                   .arg(quoted_list(columns, {}), Markers(int(columns.size())));
+  if (returning.isEmpty()) return QStringLiteral("INSERT INTO %1 %2").arg(table, values);
   if (IsSqlServer()) {
-    return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.* VALUES (%3)")
-        .arg(table, column_list, Markers(int(columns.size())));
+    // OUTPUT stands between the column list and VALUES.
+    const QString output =
+        QStringLiteral("OUTPUT ") + quoted_list(returning, QStringLiteral("INSERTED."));
+    if (columns.isEmpty()) return QStringLiteral("INSERT INTO %1 %2 DEFAULT VALUES").arg(table, output);
+    return QStringLiteral("INSERT INTO %1 (%2) %3 VALUES (%4)")
+        .arg(table, quoted_list(columns, {}), output, Markers(int(columns.size())));
   }
-  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
-      .arg(table, column_list, Markers(int(columns.size())));
+  return QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
+      .arg(table, values, quoted_list(returning, {}));
 }
 
 QString Dialect::UpdateByKey(const QString& table, const QStringList& columns,

@@ -19,8 +19,10 @@ class Dialect {
   bool IsSqlServer() const { return engine_ == ConnectionSpec::Engine::kOdbc; }
 
   QString Quote(const QString& identifier) const;
-  // An insert that returns the stored row, with the values the database generated.
-  QString InsertReturningRow(const QString& table, const QStringList& columns) const;
+  // An insert that returns the stored values of `returning` (the columns the database fills:
+  // defaults and identities); no result when `returning` is empty.
+  QString Insert(const QString& table, const QStringList& columns,
+                 const QStringList& returning) const;
   QString UpdateByKey(const QString& table, const QStringList& columns,
                       const QStringList& key_columns) const;
   // A result with the table's columns and no row, opened to append rows.

@@ -46,10 +46,14 @@ TEST(DialectTest, StatementTextsPerEngine) {
   const Dialect server(ConnectionSpec::Engine::kOdbc);
   const Dialect postgres(ConnectionSpec::Engine::kPostgres);
   const Dialect sqlite(ConnectionSpec::Engine::kSqlite);
-  EXPECT_EQ(server.InsertReturningRow(QStringLiteral("t_ch_fee"), {QStringLiteral("编号"), QStringLiteral("金额")}),
-            QStringLiteral("INSERT INTO t_ch_fee ([编号], [金额]) OUTPUT INSERTED.* VALUES (?, ?)"));
-  EXPECT_EQ(postgres.InsertReturningRow(QStringLiteral("t_ch_fee"), {QStringLiteral("编号")}),
-            QStringLiteral("INSERT INTO t_ch_fee (\"编号\") VALUES (?) RETURNING *"));
+  EXPECT_EQ(server.Insert(QStringLiteral("t_ch_fee"), {QStringLiteral("编号"), QStringLiteral("金额")},
+                          {QStringLiteral("CH_ID"), QStringLiteral("汇率")}),
+            QStringLiteral("INSERT INTO t_ch_fee ([编号], [金额]) OUTPUT INSERTED.[CH_ID], "
+                           "INSERTED.[汇率] VALUES (?, ?)"));
+  EXPECT_EQ(postgres.Insert(QStringLiteral("t_ch_fee"), {QStringLiteral("编号")}, {QStringLiteral("ch_id")}),
+            QStringLiteral("INSERT INTO t_ch_fee (\"编号\") VALUES (?) RETURNING \"ch_id\""));
+  EXPECT_EQ(sqlite.Insert(QStringLiteral("t"), {QStringLiteral("a")}, {}),
+            QStringLiteral("INSERT INTO t (\"a\") VALUES (?)"));
   EXPECT_EQ(server.UpdateByKey(QStringLiteral("t_op_seai"), {QStringLiteral("箱TEU")}, {QStringLiteral("编号")}),
             QStringLiteral("UPDATE t_op_seai SET [箱TEU] = ? WHERE [编号] = ?"));
   EXPECT_EQ(sqlite.UpdateByKey(QStringLiteral("t"), {QStringLiteral("a"), QStringLiteral("b")},
