@@ -51,16 +51,26 @@ QString KeyPart(const QVariant& value, QMetaType::Type type) {
 
 }  // namespace
 
+ColumnLayout::ColumnLayout(QVector<Column> columns) : columns_(std::move(columns)) {
+  for (int i = 0; i < columns_.size(); ++i) {
+    exact_.insert(columns_[i].name, exact_.value(columns_[i].name, i));
+    const QString folded = columns_[i].name.toLower();
+    folded_.insert(folded, folded_.value(folded, i));
+  }
+}
+
+int ColumnLayout::IndexOf(const QString& name) const {
+  const auto exact = exact_.constFind(name);
+  if (exact != exact_.constEnd()) return *exact;
+  return folded_.value(name.toLower(), -1);
+}
+
 Cursor::Cursor(QString name) : name_(std::move(name)) {}
 
 Cursor::~Cursor() = default;
 
-void Cursor::Load(QVector<Column> columns, std::vector<CompactRow> rows) {
-  columns_ = std::move(columns);
-  column_by_name_.clear();
-  for (int i = 0; i < columns_.size(); ++i) {
-    column_by_name_.insert(columns_[i].name.toLower(), i);
-  }
+void Cursor::Load(SharedLayout layout, std::vector<CompactRow> rows) {
+  layout_ = std::move(layout);
   rows_.clear();
   rows_.reserve(rows.size());
   for (auto& row : rows) rows_.push_back({next_id_++, std::move(row)});
@@ -129,12 +139,12 @@ int Cursor::RecordCount() {
 
 const QVector<Column>& Cursor::columns() {
   Refresh();
-  return columns_;
+  return layout_->columns();
 }
 
 int Cursor::ColumnIndex(const QString& name) {
   Refresh();
-  return column_by_name_.value(name.toLower(), -1);
+  return layout_->IndexOf(name);
 }
 
 bool Cursor::HasField(const QString& name) { return ColumnIndex(name) >= 0; }
@@ -164,7 +174,8 @@ QVariant Cursor::Value(int column) {
 void Cursor::RequireEditing(int column) {
   if (state_ != DatasetState::kInsert && state_ != DatasetState::kEdit) {
     throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"), name_,
-                        column >= 0 && column < columns_.size() ? columns_[column].name : QString());
+                        column >= 0 && column < layout_->columns().size() ? layout_->columns()[column].name
+                                                                       : QString());
   }
 }
 
@@ -185,8 +196,8 @@ void Cursor::Insert() {
   Refresh();
   RequireActive("Insert");
   CheckBrowseMode();
-  pending_ = QVector<QVariant>(columns_.size());
-  assigned_ = QBitArray(columns_.size());
+  pending_ = QVector<QVariant>(layout_->columns().size());
+  assigned_ = QBitArray(layout_->columns().size());
   state_ = DatasetState::kInsert;
   AfterInsertHook();
 }
@@ -199,7 +210,7 @@ void Cursor::Edit() {
     throw DatabaseError(QStringLiteral("Edit: the dataset has no current row"), name_);
   }
   pending_ = rows_[current_].data.Cells();
-  assigned_ = QBitArray(columns_.size());
+  assigned_ = QBitArray(layout_->columns().size());
   state_ = DatasetState::kEdit;
 }
 
@@ -243,7 +254,7 @@ void Cursor::Cancel() {
 QString Cursor::KeyOf(const QVector<int>& columns, const QVariantList& values) const {
   QString key;
   for (int i = 0; i < columns.size(); ++i) {
-    key += KeyPart(values[i], columns_[columns[i]].type);
+    key += KeyPart(values[i], layout_->columns()[columns[i]].type);
     key += QChar(0x1f);
   }
   return key;
@@ -253,7 +264,7 @@ QString Cursor::KeyOfRow(const QVector<int>& columns, int row) const {
   QString key;
   const CompactRow& data = rows_[row].data;
   for (int column : columns) {
-    key += KeyPart(data.Cell(column), columns_[column].type);
+    key += KeyPart(data.Cell(column), layout_->columns()[column].type);
     key += QChar(0x1f);
   }
   return key;
@@ -273,7 +284,7 @@ void Cursor::ReindexRow(int row, const CompactRow& before) {
   for (auto& entry : indexes_) {
     QString old_key;
     for (int column : entry.columns) {
-      old_key += KeyPart(before.Cell(column), columns_[column].type);
+      old_key += KeyPart(before.Cell(column), layout_->columns()[column].type);
       old_key += QChar(0x1f);
     }
     const QString new_key = KeyOfRow(entry.columns, row);

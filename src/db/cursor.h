@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 #include "db/compact_row.h"
@@ -21,6 +22,22 @@ struct Column {
   QMetaType::Type type = QMetaType::QString;
   int width_cp936 = 0;  // memory tables only: longer texts are cut to this many bytes
 };
+
+// The columns of a result with their lookup by name, built once and shared by every run of the
+// same statement (a wide table would otherwise be indexed again per shipment).
+class ColumnLayout {
+ public:
+  explicit ColumnLayout(QVector<Column> columns);
+  const QVector<Column>& columns() const { return columns_; }
+  // Exact name first, then case-insensitively; the first column of a name wins. -1 when absent.
+  int IndexOf(const QString& name) const;
+
+ private:
+  QVector<Column> columns_;
+  QHash<QString, int> exact_;
+  QHash<QString, int> folded_;
+};
+using SharedLayout = std::shared_ptr<const ColumnLayout>;
 
 enum class DatasetState { kInactive, kBrowse, kInsert, kEdit };
 
@@ -93,7 +110,7 @@ class Cursor {
   virtual QVariant Coerce(int column, const QVariant& value) { return value; }
 
   // Load a fresh result: columns and rows; the cursor stands on the first row.
-  void Load(QVector<Column> columns, std::vector<CompactRow> rows);
+  void Load(SharedLayout layout, std::vector<CompactRow> rows);
   void Unload();
   void RequireActive(const char* operation);
   void Moved() { ++move_serial_; }
@@ -115,8 +132,7 @@ class Cursor {
 
   QString name_;
   DatasetState state_ = DatasetState::kInactive;
-  QVector<Column> columns_;
-  QHash<QString, int> column_by_name_;  // lower-cased name -> index
+  SharedLayout layout_ = std::make_shared<const ColumnLayout>(QVector<Column>{});
   std::vector<Row> rows_;
   int current_ = 0;
   Bookmark next_id_ = 0;

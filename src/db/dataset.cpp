@@ -57,23 +57,22 @@ void Dataset::Run() {
   // The columns of a statement do not change between runs; wide tables make reading them costly.
   if (columns_sql_ != statement_.positional_sql) {
     const QSqlRecord record = query.record();
-    result_columns_.clear();
-    result_columns_.reserve(record.count());
+    QVector<Column> columns;
+    columns.reserve(record.count());
     for (int i = 0; i < record.count(); ++i) {
-      result_columns_.append(
-          {record.fieldName(i), QMetaType::Type(record.field(i).metaType().id()), 0});
+      columns.append({record.fieldName(i), QMetaType::Type(record.field(i).metaType().id()), 0});
     }
+    result_layout_ = std::make_shared<const ColumnLayout>(std::move(columns));
     columns_sql_ = statement_.positional_sql;
   }
-  QVector<Column> columns = result_columns_;
   std::vector<CompactRow> rows;
-  QVector<QVariant> cells(columns.size());
+  QVector<QVariant> cells(result_layout_->columns().size());
   while (query.next()) {
     for (int i = 0; i < cells.size(); ++i) cells[i] = query.value(i);
     rows.emplace_back(cells);
   }
   query.finish();
-  Load(std::move(columns), std::move(rows));
+  Load(result_layout_, std::move(rows));
 }
 
 void Dataset::Open() {

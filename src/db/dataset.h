@@ -64,7 +64,7 @@ class Dataset : public Cursor {
   bool refreshing_ = false;
   // Read once per statement text: the result's columns.
   QString columns_sql_;
-  QVector<Column> result_columns_;
+  SharedLayout result_layout_;
   struct InsertPlan {
     QString sql;
     QVector<int> bound;     // assigned columns, in statement order

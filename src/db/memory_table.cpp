@@ -6,10 +6,12 @@
 namespace seaimport {
 
 MemoryTable::MemoryTable(QString name, QVector<Column> fields)
-    : Cursor(std::move(name)), fields_(std::move(fields)) {}
+    : Cursor(std::move(name)),
+      fields_(std::move(fields)),
+      layout_(std::make_shared<const ColumnLayout>(fields_)) {}
 
 void MemoryTable::Open() {
-  if (!Active()) Load(fields_, {});
+  if (!Active()) Load(layout_, {});
 }
 
 void MemoryTable::Close() {
@@ -47,7 +49,7 @@ void MemoryTable::CopyFrom(Cursor& source) {
     rows.emplace_back(cells);
   }
   source.GotoBookmark(position);
-  Load(fields_, std::move(rows));
+  Load(layout_, std::move(rows));
 }
 
 QVector<QVariant> MemoryTable::StoreInserted(const QVector<QVariant>& values, const QBitArray&) {

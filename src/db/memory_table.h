@@ -29,6 +29,7 @@ class MemoryTable : public Cursor {
 
  private:
   QVector<Column> fields_;
+  SharedLayout layout_;
 };
 
 }  // namespace seaimport
