@@ -1,7 +1,10 @@
 // Measures the shipment conversion against the fastest plain load of the same rows into the same
 // engine, and the conversion's peak memory.
 //
-//   seaimport-bench [--engine sqlite|postgres] [--shipments N] [--seed S] [--skip-bulk]
+//   seaimport-bench [--engine sqlite|postgres] [--shipments N] [--seed S] [--skip-bulk] [--staff]
+//
+// --staff times the staff import at a realistic size (200 staff, 300 permissions, 20 attributes)
+// instead of the shipment conversion.
 //
 // PostgreSQL is reached through SEAIMPORT_PG_HOST, SEAIMPORT_PG_PORT and SEAIMPORT_PG_USER (as the
 // test script exports them).
@@ -17,6 +20,7 @@
 #include <cstdio>
 
 #include "bulk_load.h"
+#include "staff_import_bench.h"
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/schema_scripts.h"
@@ -152,6 +156,23 @@ int Run(const QCommandLineParser& options) {
                 .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
                      target_spec.user, postgres ? target_spec.database : QString(), data_source));
 
+  if (options.isSet(QStringLiteral("staff"))) {
+    Connection legacy(QStringLiteral("legacy"));
+    ConnectionSpec legacy_spec;
+    legacy_spec.database = path + QStringLiteral("/legacy.db");
+    legacy_spec.description = legacy_spec.database;
+    legacy.Open(legacy_spec);
+    Connection target(QStringLiteral("target"));
+    target.Open(target_spec);
+    const StaffImportTiming timing = TimeStaffImport(legacy, target, path);
+    std::printf("engine=%s staff_import_s=%.2f permission_rows=%lld\n",
+                postgres ? "PostgreSQL" : "SQLite", timing.seconds,
+                static_cast<long long>(timing.permission_rows));
+    target.Close();
+    DropIfPostgres(target_spec);
+    return 0;
+  }
+
   CountingLog log;
   NoProgress progress;
   double convert_seconds = 0;
@@ -211,6 +232,7 @@ int main(int argc, char** argv) {
   parser.addOption({QStringLiteral("seed"), QStringLiteral("demo data seed"), QStringLiteral("s"),
                     QStringLiteral("20080101")});
   parser.addOption({QStringLiteral("skip-bulk"), QStringLiteral("measure the conversion only")});
+  parser.addOption({QStringLiteral("staff"), QStringLiteral("time the staff import instead")});
   parser.process(app);
   try {
     return seaimport::bench::Run(parser);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the shipment conversion benchmark on both engines (N shipments, default 20000) and the
-# memory run at 100,000 shipments on the embedded target.
+# Runs the shipment conversion benchmark on both engines (N shipments, default 20000), the
+# memory run at 100,000 shipments on the embedded target, and the staff import at a realistic size.
 #
 #   bench/run.sh [N]
 set -euo pipefail
@@ -17,3 +17,5 @@ bench=$root/build/bench/seaimport-bench
 "$bench" --engine sqlite --shipments "$n"
 "$bench" --engine postgres --shipments "$n"
 "$bench" --engine sqlite --shipments 100000 --skip-bulk
+"$bench" --engine sqlite --shipments 10 --staff
+"$bench" --engine postgres --shipments 10 --staff
