@@ -61,45 +61,45 @@ void WriteFile(const QString& path, const QString& text) {
   file.write(text.toUtf8());
 }
 
-ConnectionSpec PostgresSpec(const QString& database) {
-  ConnectionSpec spec;
-  spec.engine = ConnectionSpec::Engine::kPostgres;
-  spec.host = qEnvironmentVariable("SEAIMPORT_PG_HOST", QStringLiteral("127.0.0.1"));
-  spec.port = qEnvironmentVariableIntValue("SEAIMPORT_PG_PORT");
-  spec.user = qEnvironmentVariable("SEAIMPORT_PG_USER", QStringLiteral("postgres"));
-  spec.database = database;
-  spec.description = QStringLiteral("benchmark PostgreSQL ") + database;
-  return spec;
+ConnectionSettings PostgresSettings(const QString& database) {
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kPostgres;
+  settings.host = qEnvironmentVariable("SEAIMPORT_PG_HOST", QStringLiteral("127.0.0.1"));
+  settings.port = qEnvironmentVariableIntValue("SEAIMPORT_PG_PORT");
+  settings.user = qEnvironmentVariable("SEAIMPORT_PG_USER", QStringLiteral("postgres"));
+  settings.database = database;
+  settings.description = QStringLiteral("benchmark PostgreSQL ") + database;
+  return settings;
 }
 
 // A fresh, empty target with the schema: a SQLite file, or a new PostgreSQL database.
-ConnectionSpec FreshTarget(bool postgres, const QString& dir, const QString& name) {
-  ConnectionSpec spec;
+ConnectionSettings FreshTarget(bool postgres, const QString& dir, const QString& name) {
+  ConnectionSettings settings;
   if (postgres) {
     const QString database = QStringLiteral("seaimport_bench_%1_%2")
                                  .arg(name)
                                  .arg(QCoreApplication::applicationPid());
     Connection admin(QStringLiteral("admin"));
-    admin.Open(PostgresSpec(QStringLiteral("postgres")));
+    admin.Open(PostgresSettings(QStringLiteral("postgres")));
     admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
     admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(database));
-    spec = PostgresSpec(database);
+    settings = PostgresSettings(database);
   } else {
-    spec.engine = ConnectionSpec::Engine::kSqlite;
-    spec.database = dir + QStringLiteral("/") + name + QStringLiteral(".db");
-    spec.description = spec.database;
+    settings.engine = ConnectionSettings::Engine::kSqlite;
+    settings.database = dir + QStringLiteral("/") + name + QStringLiteral(".db");
+    settings.description = settings.database;
   }
   Connection target(QStringLiteral("schema"));
-  target.Open(spec);
+  target.Open(settings);
   CreateTargetSchema(target);
-  return spec;
+  return settings;
 }
 
-void DropIfPostgres(const ConnectionSpec& spec) {
-  if (spec.engine != ConnectionSpec::Engine::kPostgres) return;
+void DropIfPostgres(const ConnectionSettings& settings) {
+  if (settings.engine != ConnectionSettings::Engine::kPostgres) return;
   Connection admin(QStringLiteral("admin"));
-  admin.Open(PostgresSpec(QStringLiteral("postgres")));
-  admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(spec.database));
+  admin.Open(PostgresSettings(QStringLiteral("postgres")));
+  admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(settings.database));
 }
 
 TableRows ReadTable(Connection& connection, const QString& table) {
@@ -130,46 +130,46 @@ int Run(const QCommandLineParser& options) {
   timer.start();
   {
     Connection legacy(QStringLiteral("legacy"));
-    ConnectionSpec spec;
-    spec.database = path + QStringLiteral("/legacy.db");
-    spec.description = spec.database;
-    legacy.Open(spec);
+    ConnectionSettings settings;
+    settings.database = path + QStringLiteral("/legacy.db");
+    settings.description = settings.database;
+    legacy.Open(settings);
     CreateLegacySchema(legacy);
     GenerateLegacyData(legacy, {shipments, options.value(QStringLiteral("seed")).toUInt()});
   }
   const double generate_seconds = timer.nsecsElapsed() / 1e9;
 
-  const ConnectionSpec target_spec = FreshTarget(postgres, path, QStringLiteral("target"));
+  const ConnectionSettings target_settings = FreshTarget(postgres, path, QStringLiteral("target"));
   {
     Connection target(QStringLiteral("reference"));
-    target.Open(target_spec);
+    target.Open(target_settings);
     WriteTargetReferenceRows(target);
   }
   WriteFile(path + QStringLiteral("/aliases.ini"),
             QStringLiteral("[qarn85]\nDriver=SQLite\nDatabase=legacy.db\n"));
   const QString data_source =
-      postgres ? QStringLiteral("%1:%2").arg(target_spec.host).arg(target_spec.port)
+      postgres ? QStringLiteral("%1:%2").arg(target_settings.host).arg(target_settings.port)
                : QStringLiteral("target.db");
   WriteFile(path + QStringLiteral("/server.ini"),
             QStringLiteral("[database]\nProvider=%1;\nPassword=;\nPersist Security Info=False;\n"
                            "User ID=%2;\nInitial Catalog=%3;\nData Source=%4\n")
                 .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
-                     target_spec.user, postgres ? target_spec.database : QString(), data_source));
+                     target_settings.user, postgres ? target_settings.database : QString(), data_source));
 
   if (options.isSet(QStringLiteral("staff"))) {
     Connection legacy(QStringLiteral("legacy"));
-    ConnectionSpec legacy_spec;
-    legacy_spec.database = path + QStringLiteral("/legacy.db");
-    legacy_spec.description = legacy_spec.database;
-    legacy.Open(legacy_spec);
+    ConnectionSettings legacy_settings;
+    legacy_settings.database = path + QStringLiteral("/legacy.db");
+    legacy_settings.description = legacy_settings.database;
+    legacy.Open(legacy_settings);
     Connection target(QStringLiteral("target"));
-    target.Open(target_spec);
+    target.Open(target_settings);
     const StaffImportTiming timing = TimeStaffImport(legacy, target, path);
     std::printf("engine=%s staff_import_s=%.2f permission_rows=%lld\n",
                 postgres ? "PostgreSQL" : "SQLite", timing.seconds,
                 static_cast<long long>(timing.permission_rows));
     target.Close();
-    DropIfPostgres(target_spec);
+    DropIfPostgres(target_settings);
     return 0;
   }
 
@@ -196,25 +196,25 @@ int Run(const QCommandLineParser& options) {
   std::fflush(stdout);
 
   if (!options.isSet(QStringLiteral("skip-bulk"))) {
-    const ConnectionSpec bulk_spec = FreshTarget(postgres, path, QStringLiteral("bulk"));
+    const ConnectionSettings bulk_settings = FreshTarget(postgres, path, QStringLiteral("bulk"));
     double bulk_seconds = 0;
     qint64 rows = 0;
     Connection converted(QStringLiteral("converted"));
-    converted.Open(target_spec);
+    converted.Open(target_settings);
     // One table at a time keeps the copy in memory small; only the writing is timed.
     for (const char* table : {"t_op_seai", "t_op_ctn", "t_ch_fee", "t_ch_fee_do", "t_ch_balance"}) {
       const TableRows table_rows = ReadTable(converted, QString::fromLatin1(table));
       rows += qint64(table_rows.rows.size());
-      bulk_seconds += BulkLoad(bulk_spec, {table_rows});
+      bulk_seconds += BulkLoad(bulk_settings, {table_rows});
     }
     converted.Close();
     const double bulk_rate = shipments / bulk_seconds;
     std::printf("engine=%s bulk_rows=%lld bulk_s=%.2f bulk_rate=%.0f/s ratio=%.3f\n",
                 postgres ? "PostgreSQL" : "SQLite", static_cast<long long>(rows), bulk_seconds,
                 bulk_rate, rate / bulk_rate);
-    DropIfPostgres(bulk_spec);
+    DropIfPostgres(bulk_settings);
   }
-  DropIfPostgres(target_spec);
+  DropIfPostgres(target_settings);
   return 0;
 }
 

@@ -24,9 +24,9 @@ QString CopyText(const QVariant& value) {
   return text;
 }
 
-double LoadSqlite(const ConnectionSpec& spec, const std::vector<TableRows>& tables) {
+double LoadSqlite(const ConnectionSettings& settings, const std::vector<TableRows>& tables) {
   Connection target(QStringLiteral("bulk"));
-  target.Open(spec);
+  target.Open(settings);
   QElapsedTimer timer;
   timer.start();
   target.BeginTrans();
@@ -45,11 +45,11 @@ double LoadSqlite(const ConnectionSpec& spec, const std::vector<TableRows>& tabl
   return timer.nsecsElapsed() / 1e9;
 }
 
-double LoadPostgres(const ConnectionSpec& spec, const std::vector<TableRows>& tables) {
+double LoadPostgres(const ConnectionSettings& settings, const std::vector<TableRows>& tables) {
   const QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                               .arg(spec.host)
-                               .arg(spec.port)
-                               .arg(spec.database, spec.user);
+                               .arg(settings.host)
+                               .arg(settings.port)
+                               .arg(settings.database, settings.user);
   PGconn* connection = PQconnectdb(conninfo.toUtf8().constData());
   if (PQstatus(connection) != CONNECTION_OK) {
     throw std::runtime_error(PQerrorMessage(connection));
@@ -87,8 +87,8 @@ double LoadPostgres(const ConnectionSpec& spec, const std::vector<TableRows>& ta
 
 }  // namespace
 
-double BulkLoad(const ConnectionSpec& target, const std::vector<TableRows>& tables) {
-  return target.engine == ConnectionSpec::Engine::kPostgres ? LoadPostgres(target, tables)
+double BulkLoad(const ConnectionSettings& target, const std::vector<TableRows>& tables) {
+  return target.engine == ConnectionSettings::Engine::kPostgres ? LoadPostgres(target, tables)
                                                            : LoadSqlite(target, tables);
 }
 

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <vector>
 
-#include "db/connection_spec.h"
+#include "db/connection_settings.h"
 
 namespace seaimport::bench {
 
@@ -18,6 +18,6 @@ struct TableRows {
 
 // The fastest plain way each engine takes rows: SQLite one transaction of prepared inserts,
 // PostgreSQL COPY. Returns the seconds spent writing.
-double BulkLoad(const ConnectionSpec& target, const std::vector<TableRows>& tables);
+double BulkLoad(const ConnectionSettings& target, const std::vector<TableRows>& tables);
 
 }  // namespace seaimport::bench

@@ -94,32 +94,32 @@ QString Password(const Alias& alias) {
   return qEnvironmentVariable(qPrintable(variable));
 }
 
-void SqliteSource(const Alias& alias, ConnectionSpec& spec) {
+void SqliteSource(const Alias& alias, ConnectionSettings& settings) {
   const QString database = alias.Value("Database");
   if (database.isEmpty()) alias.Fail(QStringLiteral("Database names no SQLite file"));
-  spec.database = alias.Path(database);
+  settings.database = alias.Path(database);
   // Opening a missing file would create an empty legacy database and convert nothing.
-  if (!QFileInfo(spec.database).isFile()) {
+  if (!QFileInfo(settings.database).isFile()) {
     alias.Fail(QStringLiteral("SQLite file %1 does not exist")
-                   .arg(QDir::toNativeSeparators(spec.database)));
+                   .arg(QDir::toNativeSeparators(settings.database)));
   }
-  spec.description = QStringLiteral("SQLite %1").arg(QDir::toNativeSeparators(spec.database));
+  settings.description = QStringLiteral("SQLite %1").arg(QDir::toNativeSeparators(settings.database));
 }
 
-void PostgresSource(const Alias& alias, ConnectionSpec& spec) {
+void PostgresSource(const Alias& alias, ConnectionSettings& settings) {
   const QString server = alias.Value("Server");
   const HostPort host_port = SplitHostPort(server, QLatin1Char(':'), alias.where);
-  spec.host = host_port.host;
-  spec.port = host_port.port;
-  spec.database = alias.Value("Database");
-  spec.user = alias.Value("User Name");
-  spec.password = Password(alias);
-  spec.description = QStringLiteral("PostgreSQL %1/%2").arg(server, spec.database);
+  settings.host = host_port.host;
+  settings.port = host_port.port;
+  settings.database = alias.Value("Database");
+  settings.user = alias.Value("User Name");
+  settings.password = Password(alias);
+  settings.description = QStringLiteral("PostgreSQL %1/%2").arg(server, settings.database);
 }
 
 // The login goes into the ODBC string escaped, as for the target, so that the driver adds
 // nothing unescaped of its own.
-void OdbcSource(const Alias& alias, ConnectionSpec& spec) {
+void OdbcSource(const Alias& alias, ConnectionSettings& settings) {
   const QString database = alias.Value("Database");
   if (database.isEmpty()) alias.Fail(QStringLiteral("Database names no DSN or connection string"));
   QString odbc;
@@ -139,13 +139,13 @@ void OdbcSource(const Alias& alias, ConnectionSpec& spec) {
   const QString password = Password(alias);
   if (!user.isEmpty()) odbc += OdbcItem(QStringLiteral("UID"), user);
   if (!password.isEmpty()) odbc += OdbcItem(QStringLiteral("PWD"), password);
-  spec.database = odbc;
-  spec.description = QStringLiteral("ODBC %1").arg(database);
+  settings.database = odbc;
+  settings.description = QStringLiteral("ODBC %1").arg(database);
 }
 
 }  // namespace
 
-ConnectionSpec SourceSpecFromAlias(const QString& config_dir, const QString& alias_name) {
+ConnectionSettings SourceSettingsFromAlias(const QString& config_dir, const QString& alias_name) {
   const QString path = QDir(config_dir).filePath(QStringLiteral("aliases.ini"));
   const QString shown = QDir::toNativeSeparators(path);
   const IniFile ini = IniFile::Load(path);
@@ -160,23 +160,23 @@ ConnectionSpec SourceSpecFromAlias(const QString& config_dir, const QString& ali
   const Alias alias{ini, alias_name, config_dir,
                     QStringLiteral("alias %1 in %2").arg(alias_name, shown)};
 
-  ConnectionSpec spec;
-  spec.read_only = true;
+  ConnectionSettings settings;
+  settings.read_only = true;
   const QString driver = alias.Value("Driver");
   if (driver.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-    spec.engine = ConnectionSpec::Engine::kSqlite;
-    SqliteSource(alias, spec);
+    settings.engine = ConnectionSettings::Engine::kSqlite;
+    SqliteSource(alias, settings);
   } else if (driver.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
-    spec.engine = ConnectionSpec::Engine::kPostgres;
-    PostgresSource(alias, spec);
+    settings.engine = ConnectionSettings::Engine::kPostgres;
+    PostgresSource(alias, settings);
   } else if (driver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0) {
-    spec.engine = ConnectionSpec::Engine::kOdbc;
-    OdbcSource(alias, spec);
+    settings.engine = ConnectionSettings::Engine::kOdbc;
+    OdbcSource(alias, settings);
   } else {
     alias.Fail(QStringLiteral("unknown Driver \"%1\"; use SQLite, PostgreSQL or ODBC").arg(driver));
   }
-  spec.description = QStringLiteral("source database (%1: %2)").arg(alias.where, spec.description);
-  return spec;
+  settings.description = QStringLiteral("source database (%1: %2)").arg(alias.where, settings.description);
+  return settings;
 }
 
 }  // namespace seaimport

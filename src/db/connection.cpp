@@ -18,13 +18,13 @@ QString NextConnectionName(const QString& role) {
   return QStringLiteral("seaimport-%1-%2").arg(role).arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString DriverName(ConnectionSpec::Engine engine) {
+QString DriverName(ConnectionSettings::Engine engine) {
   switch (engine) {
-    case ConnectionSpec::Engine::kSqlite:
+    case ConnectionSettings::Engine::kSqlite:
       return QStringLiteral("QSQLITE");
-    case ConnectionSpec::Engine::kPostgres:
+    case ConnectionSettings::Engine::kPostgres:
       return QStringLiteral("QPSQL");
-    case ConnectionSpec::Engine::kOdbc:
+    case ConnectionSettings::Engine::kOdbc:
       return QStringLiteral("QODBC");
   }
   return {};
@@ -72,57 +72,57 @@ Connection::Connection(QString role) : role_(std::move(role)) {}
 
 Connection::~Connection() { Close(); }
 
-void Connection::Open(const ConnectionSpec& spec) {
+void Connection::Open(const ConnectionSettings& settings) {
   Close();
-  spec_ = spec;
-  dialect_ = Dialect(spec.engine);
+  settings_ = settings;
+  dialect_ = Dialect(settings.engine);
   connection_name_ = NextConnectionName(role_);
-  database_ = QSqlDatabase::addDatabase(DriverName(spec.engine), connection_name_);
+  database_ = QSqlDatabase::addDatabase(DriverName(settings.engine), connection_name_);
   if (!database_.isValid()) {
     throw DatabaseError(QStringLiteral("The %1 driver is not installed (needed for %2)")
-                            .arg(DriverName(spec.engine), spec.description));
+                            .arg(DriverName(settings.engine), settings.description));
   }
   QStringList options;
-  switch (spec.engine) {
-    case ConnectionSpec::Engine::kSqlite:
-      if (spec.read_only && !QFileInfo::exists(spec.database)) {
+  switch (settings.engine) {
+    case ConnectionSettings::Engine::kSqlite:
+      if (settings.read_only && !QFileInfo::exists(settings.database)) {
         throw DatabaseError(QStringLiteral("Cannot connect to %1: the file %2 does not exist")
-                                .arg(spec.description, spec.database));
+                                .arg(settings.description, settings.database));
       }
-      database_.setDatabaseName(spec.database);
-      options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(spec.connect_timeout_seconds * 1000);
-      if (spec.read_only) options << QStringLiteral("QSQLITE_OPEN_READONLY");
+      database_.setDatabaseName(settings.database);
+      options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connect_timeout_seconds * 1000);
+      if (settings.read_only) options << QStringLiteral("QSQLITE_OPEN_READONLY");
       break;
-    case ConnectionSpec::Engine::kPostgres: {
-      database_.setHostName(spec.host);
-      if (spec.port > 0) database_.setPort(spec.port);
-      database_.setDatabaseName(spec.database);
-      database_.setUserName(spec.user);
-      database_.setPassword(spec.password);
-      options << QStringLiteral("connect_timeout=%1").arg(spec.connect_timeout_seconds);
+    case ConnectionSettings::Engine::kPostgres: {
+      database_.setHostName(settings.host);
+      if (settings.port > 0) database_.setPort(settings.port);
+      database_.setDatabaseName(settings.database);
+      database_.setUserName(settings.user);
+      database_.setPassword(settings.password);
+      options << QStringLiteral("connect_timeout=%1").arg(settings.connect_timeout_seconds);
       QString server_options = QStringLiteral("-c statement_timeout=%1")
-                                   .arg(qint64(spec.command_timeout_seconds) * 1000);
-      if (spec.read_only) server_options += QStringLiteral(" -c default_transaction_read_only=on");
+                                   .arg(qint64(settings.command_timeout_seconds) * 1000);
+      if (settings.read_only) server_options += QStringLiteral(" -c default_transaction_read_only=on");
       options << QStringLiteral("options='%1'").arg(server_options);
       break;
     }
-    case ConnectionSpec::Engine::kOdbc:
-      database_.setDatabaseName(spec.database);
-      if (!spec.user.isEmpty()) database_.setUserName(spec.user);
-      if (!spec.password.isEmpty()) database_.setPassword(spec.password);
+    case ConnectionSettings::Engine::kOdbc:
+      database_.setDatabaseName(settings.database);
+      if (!settings.user.isEmpty()) database_.setUserName(settings.user);
+      if (!settings.password.isEmpty()) database_.setPassword(settings.password);
       // Without a login time-out FreeTDS waits for minutes on a host that never answers.
-      options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(spec.connect_timeout_seconds)
-              << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(spec.connect_timeout_seconds);
-      if (spec.read_only) options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
+      options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(settings.connect_timeout_seconds)
+              << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(settings.connect_timeout_seconds);
+      if (settings.read_only) options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
       break;
   }
   database_.setConnectOptions(options.join(QLatin1Char(';')));
   if (!database_.open()) {
     const QString message = Scrub(ErrorText(database_.lastError()));
     Close();
-    throw DatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(spec.description, message));
+    throw DatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(settings.description, message));
   }
-  if (spec.engine == ConnectionSpec::Engine::kSqlite && !spec.read_only) {
+  if (settings.engine == ConnectionSettings::Engine::kSqlite && !settings.read_only) {
     Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
   }
@@ -140,9 +140,9 @@ void Connection::Close() {
 }
 
 QString Connection::Scrub(const QString& message) const {
-  if (spec_.password.isEmpty()) return message;
+  if (settings_.password.isEmpty()) return message;
   QString scrubbed = message;
-  return scrubbed.replace(spec_.password, QStringLiteral("***"));
+  return scrubbed.replace(settings_.password, QStringLiteral("***"));
 }
 
 QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "db/connection_spec.h"
+#include "db/connection_settings.h"
 #include "db/dialect.h"
 
 namespace seaimport {
@@ -21,12 +21,12 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  void Open(const ConnectionSpec& spec);
+  void Open(const ConnectionSettings& settings);
   void Close();
   bool IsOpen() const { return database_.isValid() && database_.isOpen(); }
 
   const QString& role() const { return role_; }
-  const ConnectionSpec& spec() const { return spec_; }
+  const ConnectionSettings& settings() const { return settings_; }
   const Dialect& dialect() const { return dialect_; }
   QSqlDatabase& database() { return database_; }
 
@@ -52,7 +52,7 @@ class Connection {
  private:
   QString role_;
   QString connection_name_;
-  ConnectionSpec spec_;
+  ConnectionSettings settings_;
   Dialect dialect_;
   QSqlDatabase database_;
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;

@@ -57,7 +57,7 @@ QString ReadValue(const QString& ado, qsizetype& position) {
   return ado.mid(start, position - start).trimmed();
 }
 
-ConnectionSpec SqlServerSpec(const QMap<QString, QString>& items, const QString& odbc_driver,
+ConnectionSettings SqlServerSettings(const QMap<QString, QString>& items, const QString& odbc_driver,
                              const QString& where) {
   const QString data_source = items.value(QStringLiteral("data source"));
   const HostPort server = SplitHostPort(data_source, QLatin1Char(','), where);
@@ -76,42 +76,42 @@ ConnectionSpec SqlServerSpec(const QMap<QString, QString>& items, const QString&
   odbc += OdbcItem(QStringLiteral("UID"), items.value(QStringLiteral("user id")));
   odbc += OdbcItem(QStringLiteral("PWD"), items.value(QStringLiteral("password")));
 
-  ConnectionSpec spec;
-  spec.engine = ConnectionSpec::Engine::kOdbc;
-  spec.database = odbc;
-  spec.description =
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kOdbc;
+  settings.database = odbc;
+  settings.description =
       QStringLiteral("%1: SQL Server %2/%3 through ODBC driver %4")
           .arg(where, data_source, items.value(QStringLiteral("initial catalog")), odbc_driver);
-  return spec;
+  return settings;
 }
 
-ConnectionSpec SqliteSpec(const QMap<QString, QString>& items, const QString& config_dir,
+ConnectionSettings SqliteSettings(const QMap<QString, QString>& items, const QString& config_dir,
                           const QString& where) {
   const QString file = items.value(QStringLiteral("data source"));
   if (file.isEmpty()) {
     throw DatabaseError(
         QStringLiteral("%1: Provider=SQLite needs the database file as Data Source").arg(where));
   }
-  ConnectionSpec spec;
-  spec.engine = ConnectionSpec::Engine::kSqlite;
-  spec.database = QDir::cleanPath(QDir(config_dir).absoluteFilePath(file));
-  spec.description =
-      QStringLiteral("%1: SQLite %2").arg(where, QDir::toNativeSeparators(spec.database));
-  return spec;
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kSqlite;
+  settings.database = QDir::cleanPath(QDir(config_dir).absoluteFilePath(file));
+  settings.description =
+      QStringLiteral("%1: SQLite %2").arg(where, QDir::toNativeSeparators(settings.database));
+  return settings;
 }
 
-ConnectionSpec PostgresSpec(const QMap<QString, QString>& items, const QString& where) {
+ConnectionSettings PostgresSettings(const QMap<QString, QString>& items, const QString& where) {
   const QString data_source = items.value(QStringLiteral("data source"));
   const HostPort server = SplitHostPort(data_source, QLatin1Char(':'), where);
-  ConnectionSpec spec;
-  spec.engine = ConnectionSpec::Engine::kPostgres;
-  spec.host = server.host;
-  spec.port = server.port;
-  spec.database = items.value(QStringLiteral("initial catalog"));
-  spec.user = items.value(QStringLiteral("user id"));
-  spec.password = items.value(QStringLiteral("password"));
-  spec.description = QStringLiteral("%1: PostgreSQL %2/%3").arg(where, data_source, spec.database);
-  return spec;
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kPostgres;
+  settings.host = server.host;
+  settings.port = server.port;
+  settings.database = items.value(QStringLiteral("initial catalog"));
+  settings.user = items.value(QStringLiteral("user id"));
+  settings.password = items.value(QStringLiteral("password"));
+  settings.description = QStringLiteral("%1: PostgreSQL %2/%3").arg(where, data_source, settings.database);
+  return settings;
 }
 
 }  // namespace
@@ -158,42 +158,42 @@ QString OdbcDriverSetting(const QString& directory, const QString& file_name) {
 #endif
 }
 
-ConnectionSpec TargetSpecFromConnectionString(const QString& ado, const QString& config_dir,
+ConnectionSettings TargetSettingsFromConnectionString(const QString& ado, const QString& config_dir,
                                               const QString& odbc_driver) {
   const QString where =
       QStringLiteral("server.ini in %1").arg(QDir::toNativeSeparators(config_dir));
   const QMap<QString, QString> items = ParseConnectionString(ado);
   const QString provider = items.value(QStringLiteral("provider"));
 
-  ConnectionSpec spec;
+  ConnectionSettings settings;
   if (IsSqlServerProvider(provider)) {
-    spec = SqlServerSpec(items, odbc_driver, where);
+    settings = SqlServerSettings(items, odbc_driver, where);
   } else if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-    spec = SqliteSpec(items, config_dir, where);
+    settings = SqliteSettings(items, config_dir, where);
   } else if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
-    spec = PostgresSpec(items, where);
+    settings = PostgresSettings(items, where);
   } else {
     throw DatabaseError(QStringLiteral("%1: unknown provider \"%2\"; use SQLOLEDB.1, SQLNCLI11, "
                                        "MSOLEDBSQL, SQLite or PostgreSQL, and end every value "
                                        "but the last with ';'")
                             .arg(where, ShownProvider(provider)));
   }
-  spec.description = QStringLiteral("target database (%1)").arg(spec.description);
-  return spec;
+  settings.description = QStringLiteral("target database (%1)").arg(settings.description);
+  return settings;
 }
 
 }  // namespace seaimport
 
 namespace seaimport {
 
-ConnectionSpec TargetSpecFromConfig(const QString& config_dir) {
+ConnectionSettings TargetSettingsFromConfig(const QString& config_dir) {
   const QString server_ini = QStringLiteral("server.ini");
   const QString path = QDir(config_dir).filePath(server_ini);
   if (!QFileInfo::exists(path)) {
     throw DatabaseError(QStringLiteral("Cannot connect to the target database: %1 does not exist")
                             .arg(QDir::toNativeSeparators(path)));
   }
-  return TargetSpecFromConnectionString(BuildConnectionString(config_dir, server_ini), config_dir,
+  return TargetSettingsFromConnectionString(BuildConnectionString(config_dir, server_ini), config_dir,
                                         OdbcDriverSetting(config_dir, server_ini));
 }
 

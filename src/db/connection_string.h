@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QString>
 
-#include "db/connection_spec.h"
+#include "db/connection_settings.h"
 
 namespace seaimport {
 
@@ -25,15 +25,15 @@ QString OdbcDriverSetting(const QString& directory, const QString& file_name);
 // Where the target lies, from the connection string built out of server.ini in config_dir:
 // - a SQL Server provider (SQLOLEDB, SQLOLEDB.1, SQLNCLI*, MSOLEDBSQL*): ODBC through
 //   odbc_driver; the login travels inside the ODBC connection string, each value escaped, so the
-//   spec's user and password stay empty and the driver adds nothing unescaped;
+//   settings' user and password stay empty and the driver adds nothing unescaped;
 // - Provider=SQLite: Data Source is the file, relative to config_dir;
 // - Provider=PostgreSQL: Data Source is host or host:port, Initial Catalog the database.
 // Any other provider throws DatabaseError. No message and no description holds the password.
-ConnectionSpec TargetSpecFromConnectionString(const QString& ado, const QString& config_dir,
+ConnectionSettings TargetSettingsFromConnectionString(const QString& ado, const QString& config_dir,
                                               const QString& odbc_driver);
 
 // The target as "server.ini" in config_dir names it, read afresh: what every connect uses. A
 // missing file is reported as such rather than as the unusable string it reads as.
-ConnectionSpec TargetSpecFromConfig(const QString& config_dir);
+ConnectionSettings TargetSettingsFromConfig(const QString& config_dir);
 
 }  // namespace seaimport

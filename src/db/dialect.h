@@ -3,20 +3,20 @@
 #include <QString>
 #include <QStringList>
 
-#include "db/connection_spec.h"
+#include "db/connection_settings.h"
 
 namespace seaimport {
 
 // What differs between SQLite, PostgreSQL and SQL Server in the statements this program writes.
 class Dialect {
  public:
-  explicit Dialect(ConnectionSpec::Engine engine = ConnectionSpec::Engine::kSqlite)
+  explicit Dialect(ConnectionSettings::Engine engine = ConnectionSettings::Engine::kSqlite)
       : engine_(engine) {}
 
-  ConnectionSpec::Engine engine() const { return engine_; }
-  bool IsSqlite() const { return engine_ == ConnectionSpec::Engine::kSqlite; }
-  bool IsPostgres() const { return engine_ == ConnectionSpec::Engine::kPostgres; }
-  bool IsSqlServer() const { return engine_ == ConnectionSpec::Engine::kOdbc; }
+  ConnectionSettings::Engine engine() const { return engine_; }
+  bool IsSqlite() const { return engine_ == ConnectionSettings::Engine::kSqlite; }
+  bool IsPostgres() const { return engine_ == ConnectionSettings::Engine::kPostgres; }
+  bool IsSqlServer() const { return engine_ == ConnectionSettings::Engine::kOdbc; }
 
   QString Quote(const QString& identifier) const;
   // An insert that returns the stored values of `returning` (the columns the database fills:
@@ -33,7 +33,7 @@ class Dialect {
   QString OdbcCall(const QString& procedure, int parameter_count) const;
 
  private:
-  ConnectionSpec::Engine engine_;
+  ConnectionSettings::Engine engine_;
 };
 
 }  // namespace seaimport

@@ -37,12 +37,12 @@ void RemoveDatabaseFiles(const QString& path) {
   }
 }
 
-ConnectionSpec SqliteFile(const QString& path) {
-  ConnectionSpec spec;
-  spec.engine = ConnectionSpec::Engine::kSqlite;
-  spec.database = path;
-  spec.description = path;
-  return spec;
+ConnectionSettings SqliteFile(const QString& path) {
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kSqlite;
+  settings.database = path;
+  settings.description = path;
+  return settings;
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
 }
 
 void Workspace::Connect(const QString& config_dir) {
-  source.Open(SourceSpecFromAlias(config_dir, kSourceAlias));
-  target.Open(TargetSpecFromConfig(config_dir));
+  source.Open(SourceSettingsFromAlias(config_dir, kSourceAlias));
+  target.Open(TargetSettingsFromConfig(config_dir));
   // Empty results opened only to append rows; SQL Server spells them "top 0".
   const Dialect& dialect = target.dialect();
   t_ch_fee_do.SetSql(dialect.SelectNone(QStringLiteral("t_ch_fee_do")));

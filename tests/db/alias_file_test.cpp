@@ -48,11 +48,11 @@ class AliasFileTest : public testing::Test {
     ASSERT_TRUE(file.setPermissions(permissions));
   }
 
-  ConnectionSpec Resolve(const QByteArray& aliases, const char* alias = "qarn85") {
+  ConnectionSettings Resolve(const QByteArray& aliases, const char* alias = "qarn85") {
     Write(QStringLiteral("aliases.ini"), aliases,
           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
               QFileDevice::ReadOther);
-    return SourceSpecFromAlias(dir_.path(), QString::fromLatin1(alias));
+    return SourceSettingsFromAlias(dir_.path(), QString::fromLatin1(alias));
   }
 
   // The message of the DatabaseError that resolving the alias throws.
@@ -76,17 +76,17 @@ class AliasFileTest : public testing::Test {
 TEST_F(AliasFileTest, PostgresAliasTakesThePasswordFromTheDefaultVariable) {
   const QByteArray password("pa;ss");
   ScopedEnv env("SEAIMPORT_SOURCE_PASSWORD", &password);
-  const ConnectionSpec spec = Resolve(
+  const ConnectionSettings settings = Resolve(
       "[other]\nDriver=SQLite\n"
       "[QARN85]\nDriver=postgresql\nServer=127.0.0.1:5433\nDatabase=legacy\nUser Name=reader\n");
-  EXPECT_EQ(spec.engine, ConnectionSpec::Engine::kPostgres);
-  EXPECT_EQ(spec.host, "127.0.0.1");
-  EXPECT_EQ(spec.port, 5433);
-  EXPECT_EQ(spec.database, "legacy");
-  EXPECT_EQ(spec.user, "reader");
-  EXPECT_EQ(spec.password, "pa;ss");
-  EXPECT_TRUE(spec.read_only);
-  EXPECT_EQ(spec.description, QStringLiteral("source database (alias qarn85 in %1: PostgreSQL "
+  EXPECT_EQ(settings.engine, ConnectionSettings::Engine::kPostgres);
+  EXPECT_EQ(settings.host, "127.0.0.1");
+  EXPECT_EQ(settings.port, 5433);
+  EXPECT_EQ(settings.database, "legacy");
+  EXPECT_EQ(settings.user, "reader");
+  EXPECT_EQ(settings.password, "pa;ss");
+  EXPECT_TRUE(settings.read_only);
+  EXPECT_EQ(settings.description, QStringLiteral("source database (alias qarn85 in %1: PostgreSQL "
                                              "127.0.0.1:5433/legacy)")
                                   .arg(AliasesPath()));
 }
@@ -117,24 +117,24 @@ TEST_F(AliasFileTest, OdbcAliasCarriesTheLoginInsideTheConnectionString) {
        "DRIVER={PostgreSQL Unicode};SERVER=db;DATABASE=legacy;UID=reader;PWD={x;y}}};"},
   };
   for (const auto& c : cases) {
-    const ConnectionSpec spec = Resolve(QByteArray("[qarn85]\nDriver=ODBC\nUser Name=reader\n") +
+    const ConnectionSettings settings = Resolve(QByteArray("[qarn85]\nDriver=ODBC\nUser Name=reader\n") +
                                         "Database=" + c.database + "\n");
-    EXPECT_EQ(spec.engine, ConnectionSpec::Engine::kOdbc);
-    EXPECT_EQ(spec.database, c.odbc);
-    EXPECT_TRUE(spec.user.isEmpty());
-    EXPECT_TRUE(spec.password.isEmpty());
-    EXPECT_TRUE(spec.read_only);
-    EXPECT_FALSE(spec.description.contains(QStringLiteral("x;y")));
+    EXPECT_EQ(settings.engine, ConnectionSettings::Engine::kOdbc);
+    EXPECT_EQ(settings.database, c.odbc);
+    EXPECT_TRUE(settings.user.isEmpty());
+    EXPECT_TRUE(settings.password.isEmpty());
+    EXPECT_TRUE(settings.read_only);
+    EXPECT_FALSE(settings.description.contains(QStringLiteral("x;y")));
   }
 }
 
 TEST_F(AliasFileTest, SqliteAliasNeedsAnExistingFile) {
   QDir(dir_.path()).mkpath(QStringLiteral("data"));
   Write(QStringLiteral("data/legacy.db"), "");
-  const ConnectionSpec spec = Resolve("[qarn85]\nDriver=SQLite\nDatabase=data/legacy.db\n");
-  EXPECT_EQ(spec.engine, ConnectionSpec::Engine::kSqlite);
-  EXPECT_EQ(spec.database, QDir::cleanPath(dir_.filePath(QStringLiteral("data/legacy.db"))));
-  EXPECT_TRUE(spec.read_only);
+  const ConnectionSettings settings = Resolve("[qarn85]\nDriver=SQLite\nDatabase=data/legacy.db\n");
+  EXPECT_EQ(settings.engine, ConnectionSettings::Engine::kSqlite);
+  EXPECT_EQ(settings.database, QDir::cleanPath(dir_.filePath(QStringLiteral("data/legacy.db"))));
+  EXPECT_TRUE(settings.read_only);
 
   const QString error = ErrorOf("[qarn85]\nDriver=SQLite\nDatabase=data/missing.db\n");
   EXPECT_TRUE(error.contains(QStringLiteral("missing.db does not exist"))) << error.toStdString();
@@ -175,7 +175,7 @@ TEST_F(AliasFileTest, RefusesWhatCannotBeUsedNamingFileAndAlias) {
 
 TEST_F(AliasFileTest, MissingAliasFileIsAnError) {
   try {
-    SourceSpecFromAlias(dir_.path(), QStringLiteral("qarn85"));
+    SourceSettingsFromAlias(dir_.path(), QStringLiteral("qarn85"));
     ADD_FAILURE() << "no error";
   } catch (const DatabaseError& error) {
     EXPECT_TRUE(error.message().contains(AliasesPath())) << error.what();

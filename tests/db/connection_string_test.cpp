@@ -98,7 +98,7 @@ TEST(OdbcDriverSettingTest, ReadsTheSettingOrFallsBackToThePlatformDriver) {
 struct TargetCase {
   const char* ado;
   const char* odbc_driver;
-  ConnectionSpec::Engine engine;
+  ConnectionSettings::Engine engine;
   const char* database;  // for SQLite: relative to the configuration directory
   const char* host;
   int port;
@@ -107,33 +107,33 @@ struct TargetCase {
   const char* described;  // the description after "server.ini in DIR: "
 };
 
-class TargetSpecTest : public testing::TestWithParam<TargetCase> {};
+class TargetSettingsTest : public testing::TestWithParam<TargetCase> {};
 
-TEST_P(TargetSpecTest, MapsTheProviderToAnEngine) {
+TEST_P(TargetSettingsTest, MapsTheProviderToAnEngine) {
   const TargetCase& c = GetParam();
   const QString dir = QStringLiteral("/etc/seaimport");
-  const ConnectionSpec spec =
-      TargetSpecFromConnectionString(QString::fromUtf8(c.ado), dir, c.odbc_driver);
-  EXPECT_EQ(spec.engine, c.engine);
-  const QString database = c.engine == ConnectionSpec::Engine::kSqlite
+  const ConnectionSettings settings =
+      TargetSettingsFromConnectionString(QString::fromUtf8(c.ado), dir, c.odbc_driver);
+  EXPECT_EQ(settings.engine, c.engine);
+  const QString database = c.engine == ConnectionSettings::Engine::kSqlite
                                ? QDir::cleanPath(dir + QLatin1Char('/') + c.database)
                                : QString::fromUtf8(c.database);
-  EXPECT_EQ(spec.database, database);
-  EXPECT_EQ(spec.host, c.host);
-  EXPECT_EQ(spec.port, c.port);
-  EXPECT_EQ(spec.user, c.user);
-  EXPECT_EQ(spec.password, c.password);
-  EXPECT_FALSE(spec.read_only);
-  EXPECT_EQ(spec.connect_timeout_seconds, 1000);
-  EXPECT_EQ(spec.command_timeout_seconds, 120000);
-  EXPECT_EQ(spec.description, QStringLiteral("target database (server.ini in %1: %2)")
+  EXPECT_EQ(settings.database, database);
+  EXPECT_EQ(settings.host, c.host);
+  EXPECT_EQ(settings.port, c.port);
+  EXPECT_EQ(settings.user, c.user);
+  EXPECT_EQ(settings.password, c.password);
+  EXPECT_FALSE(settings.read_only);
+  EXPECT_EQ(settings.connect_timeout_seconds, 1000);
+  EXPECT_EQ(settings.command_timeout_seconds, 120000);
+  EXPECT_EQ(settings.description, QStringLiteral("target database (server.ini in %1: %2)")
                                   .arg(QDir::toNativeSeparators(dir), c.described));
 }
 
-using Engine = ConnectionSpec::Engine;
+using Engine = ConnectionSettings::Engine;
 
 INSTANTIATE_TEST_SUITE_P(
-    Providers, TargetSpecTest,
+    Providers, TargetSettingsTest,
     testing::Values(
         TargetCase{"Provider=SQLOLEDB.1;Password=secret;Persist Security Info=False;User ID=sa;"
                    "Initial Catalog=freight;Data Source=10.0.0.5,1433",
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "FreeTDS", Engine::kPostgres, "freight", "dbhost", 0, "importer", "se;cret",
                    "PostgreSQL dbhost/freight"}));
 
-TEST(TargetSpecErrorTest, NamesServerIniAndNeverThePassword) {
+TEST(TargetSettingsErrorTest, NamesServerIniAndNeverThePassword) {
   const struct {
     const char* ado;
     const char* expected;
@@ -195,7 +195,7 @@ TEST(TargetSpecErrorTest, NamesServerIniAndNeverThePassword) {
   };
   for (const auto& c : cases) {
     try {
-      TargetSpecFromConnectionString(c.ado, QStringLiteral("/etc/seaimport"),
+      TargetSettingsFromConnectionString(c.ado, QStringLiteral("/etc/seaimport"),
                                      QStringLiteral("FreeTDS"));
       ADD_FAILURE() << "no error for " << c.ado;
     } catch (const DatabaseError& error) {

@@ -17,7 +17,7 @@ using testing::TestDatabases;
 // Every dataset operation the conversions rely on, on the embedded and on the server target.
 class DatasetTest : public ::testing::TestWithParam<Engine> {
  protected:
-  DatasetTest() : db_(GetParam()) { target_.Open(db_.target_spec()); }
+  DatasetTest() : db_(GetParam()) { target_.Open(db_.target_settings()); }
 
   TestDatabases db_;
   Connection target_{QStringLiteral("target")};
@@ -268,7 +268,7 @@ TEST(DetailDatasetTest, FollowsItsMaster) {
       "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('B1', '40HC', 2);\n"
       "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('B2', '45HC', 3);\n"));
   Connection source(QStringLiteral("source"));
-  source.Open(db.legacy_spec());
+  source.Open(db.legacy_settings());
   Dataset busicard(source, QStringLiteral("busicard"), QStringLiteral("select * from busicard order by bsno"));
   Dataset bscntrqty(source, QStringLiteral("bscntrqty"),
                     QStringLiteral("select * from bscntrqty where bsno=:bsno order by cntr"));
@@ -293,13 +293,13 @@ TEST(DetailDatasetTest, FollowsItsMaster) {
 TEST(SourceConnectionTest, IsReadOnly) {
   TestDatabases db;
   Connection source(QStringLiteral("source"));
-  ConnectionSpec spec = db.legacy_spec();
-  spec.read_only = true;
-  source.Open(spec);
+  ConnectionSettings settings = db.legacy_settings();
+  settings.read_only = true;
+  source.Open(settings);
   EXPECT_THROW(source.Exec(QStringLiteral("insert into LANE (CNAME) values ('x')")), DatabaseError);
-  spec.database += QStringLiteral(".missing");
+  settings.database += QStringLiteral(".missing");
   Connection missing(QStringLiteral("source"));
-  EXPECT_THROW(missing.Open(spec), DatabaseError);
+  EXPECT_THROW(missing.Open(settings), DatabaseError);
 }
 
 }  // namespace

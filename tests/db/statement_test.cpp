@@ -43,9 +43,9 @@ TEST(StatementTest, TableOfSelect) {
 
 // SQL Server cannot run here; its statements are checked as text.
 TEST(DialectTest, StatementTextsPerEngine) {
-  const Dialect server(ConnectionSpec::Engine::kOdbc);
-  const Dialect postgres(ConnectionSpec::Engine::kPostgres);
-  const Dialect sqlite(ConnectionSpec::Engine::kSqlite);
+  const Dialect server(ConnectionSettings::Engine::kOdbc);
+  const Dialect postgres(ConnectionSettings::Engine::kPostgres);
+  const Dialect sqlite(ConnectionSettings::Engine::kSqlite);
   EXPECT_EQ(server.Insert(QStringLiteral("t_ch_fee"), {QStringLiteral("编号"), QStringLiteral("金额")},
                           {QStringLiteral("CH_ID"), QStringLiteral("汇率")}),
             QStringLiteral("INSERT INTO t_ch_fee ([编号], [金额]) OUTPUT INSERTED.[CH_ID], "

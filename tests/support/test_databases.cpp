@@ -18,17 +18,17 @@ namespace {
 
 QString Env(const char* name) { return qEnvironmentVariable(name); }
 
-ConnectionSpec PostgresAdminSpec() {
-  ConnectionSpec spec;
-  spec.engine = ConnectionSpec::Engine::kPostgres;
-  spec.host = Env("SEAIMPORT_PG_HOST");
-  spec.port = Env("SEAIMPORT_PG_PORT").toInt();
-  spec.user = Env("SEAIMPORT_PG_USER").isEmpty() ? QStringLiteral("postgres")
+ConnectionSettings PostgresAdminSettings() {
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kPostgres;
+  settings.host = Env("SEAIMPORT_PG_HOST");
+  settings.port = Env("SEAIMPORT_PG_PORT").toInt();
+  settings.user = Env("SEAIMPORT_PG_USER").isEmpty() ? QStringLiteral("postgres")
                                                   : Env("SEAIMPORT_PG_USER");
-  spec.database = QStringLiteral("postgres");
-  spec.connect_timeout_seconds = 10;
-  spec.description = QStringLiteral("test PostgreSQL server");
-  return spec;
+  settings.database = QStringLiteral("postgres");
+  settings.connect_timeout_seconds = 10;
+  settings.description = QStringLiteral("test PostgreSQL server");
+  return settings;
 }
 
 void WriteFile(const QString& path, const QString& text) {
@@ -71,18 +71,18 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
             QStringLiteral("[qarn85]\nDriver=SQLite\nDatabase=legacy.db\n"));
   {
     Connection legacy(QStringLiteral("legacy-setup"));
-    ConnectionSpec spec = legacy_spec();
-    spec.read_only = false;
-    legacy.Open(spec);
+    ConnectionSettings settings = legacy_settings();
+    settings.read_only = false;
+    legacy.Open(settings);
     CreateLegacySchema(legacy);
   }
   if (engine_ == Engine::kSqlite) {
     WriteFile(dir + QStringLiteral("/server.ini"),
               QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
                              "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
-    target_spec_.engine = ConnectionSpec::Engine::kSqlite;
-    target_spec_.database = dir + QStringLiteral("/target.db");
-    target_spec_.description = QStringLiteral("test target");
+    target_settings_.engine = ConnectionSettings::Engine::kSqlite;
+    target_settings_.database = dir + QStringLiteral("/target.db");
+    target_settings_.description = QStringLiteral("test target");
   } else {
     if (Env("SEAIMPORT_PG_HOST").isEmpty()) {
       ADD_FAILURE() << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
@@ -93,23 +93,23 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
                        .arg(QCoreApplication::applicationPid())
                        .arg(counter.fetchAndAddRelaxed(1));
     Connection admin(QStringLiteral("pg-admin"));
-    admin.Open(PostgresAdminSpec());
+    admin.Open(PostgresAdminSettings());
     admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pg_database_));
     admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(pg_database_));
-    target_spec_ = PostgresAdminSpec();
-    target_spec_.database = pg_database_;
-    target_spec_.description = QStringLiteral("test target");
-    const QString host = target_spec_.host +
-                         (target_spec_.port > 0 ? QStringLiteral(":%1").arg(target_spec_.port)
+    target_settings_ = PostgresAdminSettings();
+    target_settings_.database = pg_database_;
+    target_settings_.description = QStringLiteral("test target");
+    const QString host = target_settings_.host +
+                         (target_settings_.port > 0 ? QStringLiteral(":%1").arg(target_settings_.port)
                                                 : QString());
     WriteFile(dir + QStringLiteral("/server.ini"),
               QStringLiteral("[database]\nProvider=PostgreSQL;\nPassword=;\n"
                              "Persist Security Info=False;\nUser ID=%1;\nInitial Catalog=%2;\n"
                              "Data Source=%3\n")
-                  .arg(target_spec_.user, pg_database_, host));
+                  .arg(target_settings_.user, pg_database_, host));
   }
   target_ = std::make_unique<Connection>(QStringLiteral("test-target"));
-  target_->Open(target_spec_);
+  target_->Open(target_settings_);
   CreateTargetSchema(*target_);
 }
 
@@ -119,7 +119,7 @@ TestDatabases::~TestDatabases() {
   if (!pg_database_.isEmpty()) {
     try {
       Connection admin(QStringLiteral("pg-admin"));
-      admin.Open(PostgresAdminSpec());
+      admin.Open(PostgresAdminSettings());
       admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg_database_));
     } catch (const DatabaseError& error) {
       ADD_FAILURE() << error.what();
@@ -129,19 +129,19 @@ TestDatabases::~TestDatabases() {
 
 QString TestDatabases::legacy_path() const { return dir_.path() + QStringLiteral("/legacy.db"); }
 
-ConnectionSpec TestDatabases::legacy_spec() const {
-  ConnectionSpec spec;
-  spec.engine = ConnectionSpec::Engine::kSqlite;
-  spec.database = legacy_path();
-  spec.description = QStringLiteral("test legacy");
-  return spec;
+ConnectionSettings TestDatabases::legacy_settings() const {
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kSqlite;
+  settings.database = legacy_path();
+  settings.description = QStringLiteral("test legacy");
+  return settings;
 }
 
 void TestDatabases::LoadLegacy(const QString& script) {
   if (!legacy_) {
     legacy_ = std::make_unique<Connection>(QStringLiteral("test-legacy"));
-    ConnectionSpec spec = legacy_spec();
-    legacy_->Open(spec);
+    ConnectionSettings settings = legacy_settings();
+    legacy_->Open(settings);
   }
   legacy_->ExecScript(ReadScript(script));
 }

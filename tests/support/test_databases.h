@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "db/connection.h"
-#include "db/connection_spec.h"
+#include "db/connection_settings.h"
 #include "workspace/operator_log.h"
 
 namespace seaimport::testing {
@@ -31,8 +31,8 @@ class TestDatabases {
   Engine engine() const { return engine_; }
   QString config_dir() const { return dir_.path(); }
   QString legacy_path() const;
-  ConnectionSpec target_spec() const { return target_spec_; }
-  ConnectionSpec legacy_spec() const;
+  ConnectionSettings target_settings() const { return target_settings_; }
+  ConnectionSettings legacy_settings() const;
 
   // Runs SQL on the legacy file (the schema is created first). `script` is SQL text, or the name
   // of a file in tests/fixtures.
@@ -46,7 +46,7 @@ class TestDatabases {
  private:
   Engine engine_;
   QTemporaryDir dir_;
-  ConnectionSpec target_spec_;
+  ConnectionSettings target_settings_;
   QString pg_database_;
   std::unique_ptr<Connection> target_;
   std::unique_ptr<Connection> legacy_;

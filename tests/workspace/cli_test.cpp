@@ -65,10 +65,10 @@ TEST(CliInitTargetTest, CreatesTheSchemaInAFreshTargetWithoutASource) {
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "");
   Connection target("check");
-  ConnectionSpec spec;
-  spec.database = dir.filePath("fresh.db");
-  spec.description = spec.database;
-  target.Open(spec);
+  ConnectionSettings settings;
+  settings.database = dir.filePath("fresh.db");
+  settings.description = settings.database;
+  target.Open(settings);
   QSqlQuery query(target.database());
   for (const char* table : {"t_op_seai", "t_ch_fee", "t_crm_client", "t_sys_employee"}) {
     EXPECT_TRUE(query.exec(QStringLiteral("select count(*) from %1").arg(table))) << table;

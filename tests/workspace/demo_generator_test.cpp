@@ -27,12 +27,12 @@ const QStringList kLegacyTables = {
 
 constexpr int kShipments = 50;
 
-ConnectionSpec SqliteFile(const QString& path) {
-  ConnectionSpec spec;
-  spec.engine = ConnectionSpec::Engine::kSqlite;
-  spec.database = path;
-  spec.description = path;
-  return spec;
+ConnectionSettings SqliteFile(const QString& path) {
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kSqlite;
+  settings.database = path;
+  settings.description = path;
+  return settings;
 }
 
 // A legacy database in a temporary file, filled by the generator.
@@ -207,7 +207,7 @@ class DemoOnEngineTest : public ::testing::TestWithParam<testing::Engine> {};
 TEST_P(DemoOnEngineTest, FillsLegacyTablesAndReplacesTheTargetReferenceRows) {
   testing::TestDatabases db(GetParam());
   Connection connection(QStringLiteral("demo-engine"));
-  connection.Open(db.target_spec());
+  connection.Open(db.target_settings());
   CreateLegacySchema(connection);
   GenerateLegacyData(connection, DemoOptions{10, 3});
   WriteTargetReferenceRows(connection);

@@ -33,7 +33,7 @@ Conversion ConversionNamed(const QString& name) {
 // is there.
 void InitTarget(const QString& config_dir) {
   Connection target(QStringLiteral("target"));
-  target.Open(TargetSpecFromConfig(config_dir));
+  target.Open(TargetSettingsFromConfig(config_dir));
   CreateTargetSchema(target);
 }
 

@@ -5,7 +5,7 @@
 namespace seaimport {
 
 // Where and how to open one database, after server.ini or aliases.ini has been resolved.
-struct ConnectionSpec {
+struct ConnectionSettings {
   enum class Engine { kSqlite, kPostgres, kOdbc };
 
   Engine engine = Engine::kSqlite;
