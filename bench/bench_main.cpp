@@ -85,9 +85,7 @@ ConnectionSettings FreshTarget(bool postgres, const QString& dir, const QString&
     admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(database));
     settings = PostgresSettings(database);
   } else {
-    settings.engine = ConnectionSettings::Engine::kSqlite;
-    settings.database = dir + QStringLiteral("/") + name + QStringLiteral(".db");
-    settings.description = settings.database;
+    settings = SqliteFileSettings(dir + QStringLiteral("/") + name + QStringLiteral(".db"));
   }
   Connection target(QStringLiteral("schema"));
   target.Open(settings);
@@ -130,10 +128,7 @@ int Run(const QCommandLineParser& options) {
   timer.start();
   {
     Connection legacy(QStringLiteral("legacy"));
-    ConnectionSettings settings;
-    settings.database = path + QStringLiteral("/legacy.db");
-    settings.description = settings.database;
-    legacy.Open(settings);
+    legacy.Open(SqliteFileSettings(path + QStringLiteral("/legacy.db")));
     CreateLegacySchema(legacy);
     GenerateLegacyData(legacy, {shipments, options.value(QStringLiteral("seed")).toUInt()});
   }
@@ -158,10 +153,7 @@ int Run(const QCommandLineParser& options) {
 
   if (options.isSet(QStringLiteral("staff"))) {
     Connection legacy(QStringLiteral("legacy"));
-    ConnectionSettings legacy_settings;
-    legacy_settings.database = path + QStringLiteral("/legacy.db");
-    legacy_settings.description = legacy_settings.database;
-    legacy.Open(legacy_settings);
+    legacy.Open(SqliteFileSettings(path + QStringLiteral("/legacy.db")));
     Connection target(QStringLiteral("target"));
     target.Open(target_settings);
     const StaffImportTiming timing = TimeStaffImport(legacy, target, path);

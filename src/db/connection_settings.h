@@ -23,4 +23,13 @@ struct ConnectionSettings {
   QString description;
 };
 
+// A SQLite file opened for reading and writing (demo data, test fixtures, benchmarks).
+inline ConnectionSettings SqliteFileSettings(const QString& path) {
+  ConnectionSettings settings;
+  settings.engine = ConnectionSettings::Engine::kSqlite;
+  settings.database = path;
+  settings.description = path;
+  return settings;
+}
+
 }  // namespace seaimport

@@ -37,14 +37,6 @@ void RemoveDatabaseFiles(const QString& path) {
   }
 }
 
-ConnectionSettings SqliteFile(const QString& path) {
-  ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kSqlite;
-  settings.database = path;
-  settings.description = path;
-  return settings;
-}
-
 }  // namespace
 
 void GenerateLegacyData(Connection& legacy, const DemoOptions& options) {
@@ -76,7 +68,7 @@ void WriteDemo(const QString& dir, const DemoOptions& options) {
   RemoveDatabaseFiles(legacy_path);
   {
     Connection legacy(QStringLiteral("demo-legacy"));
-    legacy.Open(SqliteFile(legacy_path));
+    legacy.Open(SqliteFileSettings(legacy_path));
     // The source is only ever read, so it stays one self-contained file; a rollback journal
     // also makes the one big generating transaction cheaper than a write-ahead log.
     legacy.Exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -87,7 +79,7 @@ void WriteDemo(const QString& dir, const DemoOptions& options) {
   const QString target_path = demo.filePath(QStringLiteral("target.db"));
   RemoveDatabaseFiles(target_path);
   Connection target(QStringLiteral("demo-target"));
-  target.Open(SqliteFile(target_path));
+  target.Open(SqliteFileSettings(target_path));
   CreateTargetSchema(target);
   WriteTargetReferenceRows(target);
 }

@@ -80,9 +80,7 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
     WriteFile(dir + QStringLiteral("/server.ini"),
               QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
                              "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
-    target_settings_.engine = ConnectionSettings::Engine::kSqlite;
-    target_settings_.database = dir + QStringLiteral("/target.db");
-    target_settings_.description = QStringLiteral("test target");
+    target_settings_ = SqliteFileSettings(dir + QStringLiteral("/target.db"));
   } else {
     if (Env("SEAIMPORT_PG_HOST").isEmpty()) {
       ADD_FAILURE() << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
@@ -130,11 +128,7 @@ TestDatabases::~TestDatabases() {
 QString TestDatabases::legacy_path() const { return dir_.path() + QStringLiteral("/legacy.db"); }
 
 ConnectionSettings TestDatabases::legacy_settings() const {
-  ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kSqlite;
-  settings.database = legacy_path();
-  settings.description = QStringLiteral("test legacy");
-  return settings;
+  return SqliteFileSettings(legacy_path());
 }
 
 void TestDatabases::LoadLegacy(const QString& script) {

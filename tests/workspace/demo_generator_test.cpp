@@ -27,19 +27,11 @@ const QStringList kLegacyTables = {
 
 constexpr int kShipments = 50;
 
-ConnectionSettings SqliteFile(const QString& path) {
-  ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kSqlite;
-  settings.database = path;
-  settings.description = path;
-  return settings;
-}
-
 // A legacy database in a temporary file, filled by the generator.
 class GeneratedLegacy {
  public:
   explicit GeneratedLegacy(quint32 seed) {
-    connection_.Open(SqliteFile(dir_.filePath(QStringLiteral("legacy.db"))));
+    connection_.Open(SqliteFileSettings(dir_.filePath(QStringLiteral("legacy.db"))));
     CreateLegacySchema(connection_);
     GenerateLegacyData(connection_, DemoOptions{kShipments, seed});
   }
