@@ -65,7 +65,7 @@ void ImportStaff(Workspace& ws) {
   ws.t_sys_code_data_all.Open();
   ws.memtblDetail.CopyFrom(ws.t_sys_code_data_all);
 
-  const ReloadDatasets touched{
+  const TouchedDatasets touched{
       .close = {&ws.t_sys_department, &ws.t_sys_code_emp, &ws.t_sys_code_data, &ws.t_sys_code_sql},
       // The shipment lookups and the customer import read the staff from it.
       .reread = {&ws.t_sys_employee}};

@@ -3,11 +3,11 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "db/database_error.h"
 #include "shipments/container_import.h"
 #include "shipments/document_numbers.h"
 #include "shipments/fee_import.h"
 #include "shipments/shipment_header.h"
+#include "workspace/target_transaction.h"
 #include "workspace/workspace.h"
 
 namespace seaimport {
@@ -30,24 +30,6 @@ void CloseShipmentDatasets(Workspace& ws) {
   ws.t_op_seae.Close();
 }
 
-// Undoes the shipment in the target. The balance set is closed as well, so the next run reads it
-// afresh and never holds amounts that the target does not.
-void AbandonShipment(Workspace& ws, const QString& bsno) {
-  struct CloseOnExit {
-    Workspace& ws;
-    ~CloseOnExit() {
-      CloseShipmentDatasets(ws);
-      ws.t_ch_balance.Close();
-    }
-  } close_on_exit{ws};
-  try {
-    ws.target.RollbackTrans();
-  } catch (DatabaseError& error) {
-    error.SetRecordKey(bsno);
-    throw;
-  }
-}
-
 // Header, containers, charges with their settlements, and the profit of one shipment. Returns
 // whether the shipment had charges.
 bool WriteShipment(Workspace& ws) {
@@ -68,19 +50,16 @@ bool WriteShipment(Workspace& ws) {
 void ImportShipment(Workspace& ws) {
   const QString bsno = ws.busicard.FieldByName(u"BSNO"_s).AsString();
   CloseShipmentDatasets(ws);
-  ws.target.BeginTrans();
   bool had_charges = false;
-  try {
-    had_charges = WriteShipment(ws);
-    ws.target.CommitTrans();
-  } catch (DatabaseError& error) {
-    error.SetRecordKey(bsno);
-    AbandonShipment(ws, bsno);
-    throw;
-  } catch (...) {
-    AbandonShipment(ws, bsno);
-    throw;
-  }
+  // A shipment is written whole or not at all. The balance set is closed with the shipment's
+  // datasets on an error, so the next run reads it afresh and never holds amounts the target does
+  // not.
+  ForRecord(bsno, [&] {
+    RunInTargetTransaction(ws,
+                           {.close = {&ws.t_ch_fee_do, &ws.t_ch_fee, &ws.t_op_ctn, &ws.t_op_seae,
+                                      &ws.t_ch_balance}},
+                           [&] { had_charges = WriteShipment(ws); });
+  });
   if (had_charges) ws.log().Add(bsno + u"费用数据导入完成！"_s);
 }
 
