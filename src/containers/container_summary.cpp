@@ -8,11 +8,9 @@
 namespace seaimport {
 namespace {
 
-using namespace Qt::StringLiterals;
-
 constexpr int kNumberedColumns = 10;
 
-QString NumberedColumn(int n) { return u"箱型"_s + QString::number(n); }
+QString NumberedColumn(int n) { return QStringLiteral("箱型") + QString::number(n); }
 
 // The type codes that the first assignment row gives to 箱型1 … 箱型10; empty texts when the
 // table is empty.
@@ -31,14 +29,14 @@ void AddTo(Cursor& row, const QString& column, qint64 amount) {
 
 // Gathers the count per code in the summary table, a new code going before the current row.
 void CountType(MemoryTable& summary, const QString& code, const QString& form, qint64 quantity) {
-  if (summary.Locate(u"代码"_s, code)) {
+  if (summary.Locate(QStringLiteral("代码"), code)) {
     summary.Edit();
-    AddTo(summary, u"数量"_s, quantity);
+    AddTo(summary, QStringLiteral("数量"), quantity);
   } else {
     summary.Insert();
-    summary.FieldByName(u"代码"_s).SetValue(code);
-    summary.FieldByName(u"表现形式"_s).SetValue(form);
-    summary.FieldByName(u"数量"_s).SetValue(quantity);
+    summary.FieldByName(QStringLiteral("代码")).SetValue(code);
+    summary.FieldByName(QStringLiteral("表现形式")).SetValue(form);
+    summary.FieldByName(QStringLiteral("数量")).SetValue(quantity);
   }
   summary.Post();
 }
@@ -54,42 +52,42 @@ void SummarizeContainers(Workspace& ws, Cursor& containers) {
 
   shipment.Edit();
   for (int n = 1; n <= kNumberedColumns; ++n) shipment.FieldByName(NumberedColumn(n)).SetValue(0);
-  shipment.FieldByName(u"其他箱型"_s).SetValue(0);
-  shipment.FieldByName(u"箱TEU"_s).SetValue(0);
-  shipment.FieldByName(u"集装箱"_s).SetValue(u""_s);
-  shipment.FieldByName(u"计费标准"_s).SetValue(u""_s);
-  shipment.FieldByName(u"箱数大写"_s).SetValue(u""_s);
+  shipment.FieldByName(QStringLiteral("其他箱型")).SetValue(0);
+  shipment.FieldByName(QStringLiteral("箱TEU")).SetValue(0);
+  shipment.FieldByName(QStringLiteral("集装箱")).SetValue(QStringLiteral(""));
+  shipment.FieldByName(QStringLiteral("计费标准")).SetValue(QStringLiteral(""));
+  shipment.FieldByName(QStringLiteral("箱数大写")).SetValue(QStringLiteral(""));
 
   // The assignment row is read only when there is something to count.
   const QStringList assigned =
       containers.IsEmpty() ? QStringList() : AssignedCodes(ws.t_code_ctn_de);
   for (containers.First(); !containers.Eof(); containers.Next()) {
-    const QString code = containers.FieldByName(u"代码"_s).AsString();
-    const qint64 quantity = containers.FieldByName(u"数量"_s).AsInteger();
+    const QString code = containers.FieldByName(QStringLiteral("代码")).AsString();
+    const qint64 quantity = containers.FieldByName(QStringLiteral("数量")).AsInteger();
     const int n = assigned.indexOf(code);
-    AddTo(shipment, n >= 0 ? NumberedColumn(n + 1) : u"其他箱型"_s, quantity);
-    AddTo(shipment, u"箱TEU"_s, containers.FieldByName(u"TEU"_s).AsInteger());
-    CountType(summary, code, containers.FieldByName(u"表现形式"_s).AsString(), quantity);
+    AddTo(shipment, n >= 0 ? NumberedColumn(n + 1) : QStringLiteral("其他箱型"), quantity);
+    AddTo(shipment, QStringLiteral("箱TEU"), containers.FieldByName(QStringLiteral("TEU")).AsInteger());
+    CountType(summary, code, containers.FieldByName(QStringLiteral("表现形式")).AsString(), quantity);
   }
 
-  QString line = u""_s;
-  QString words = u""_s;
-  QString billing = u""_s;
+  QString line = QStringLiteral("");
+  QString words = QStringLiteral("");
+  QString billing = QStringLiteral("");
   qint64 total = 0;
   for (summary.First(); !summary.Eof(); summary.Next()) {
-    const QString form = summary.FieldByName(u"表现形式"_s).AsString();
-    const qint64 count = summary.FieldByName(u"数量"_s).AsInteger();
-    const QString entry = form + u"*"_s + QString::number(count);
-    line += (line.isEmpty() ? QString() : u" "_s) + entry;
-    words += (words.isEmpty() ? QString() : u" AND "_s) + AmountInWords(double(count)) + u"("_s +
-             entry + u")"_s;
+    const QString form = summary.FieldByName(QStringLiteral("表现形式")).AsString();
+    const qint64 count = summary.FieldByName(QStringLiteral("数量")).AsInteger();
+    const QString entry = form + QStringLiteral("*") + QString::number(count);
+    line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + entry;
+    words += (words.isEmpty() ? QString() : QStringLiteral(" AND ")) + AmountInWords(double(count)) + QStringLiteral("(") +
+             entry + QStringLiteral(")");
     total += count;
-    billing += entry + u"-"_s + form + u"\r\n"_s;
+    billing += entry + QStringLiteral("-") + form + QStringLiteral("\r\n");
   }
-  shipment.FieldByName(u"集装箱"_s).SetValue(line);
-  shipment.FieldByName(u"计费标准"_s).SetValue(billing);
-  shipment.FieldByName(u"箱数大写"_s)
-      .SetValue(u"SAY: "_s + words + (total <= 1 ? u" CONTAINER ONLY."_s : u" CONTAINERS ONLY."_s));
+  shipment.FieldByName(QStringLiteral("集装箱")).SetValue(line);
+  shipment.FieldByName(QStringLiteral("计费标准")).SetValue(billing);
+  shipment.FieldByName(QStringLiteral("箱数大写"))
+      .SetValue(QStringLiteral("SAY: ") + words + (total <= 1 ? QStringLiteral(" CONTAINER ONLY.") : QStringLiteral(" CONTAINERS ONLY.")));
   shipment.Post();
   containers.GotoBookmark(entry_row);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workspace/workspace.h"
-
 namespace seaimport {
+
+class Workspace;
 
 // "导入业务分析资料": replaces the target's business sources with the distinct names of the legacy
 // MARKET, numbered from 1, and their details with every row of MARKETDETAIL. One transaction: on

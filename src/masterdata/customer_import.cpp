@@ -1,6 +1,8 @@
 #include "masterdata/customer_import.h"
 
 #include "masterdata/target_reload.h"
+#include "workspace/target_transaction.h"
+#include "workspace/workspace.h"
 
 namespace seaimport {
 namespace {

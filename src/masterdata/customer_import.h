@@ -1,9 +1,10 @@
 #pragma once
 
 #include "db/dataset.h"
-#include "workspace/workspace.h"
 
 namespace seaimport {
+
+class Workspace;
 
 // "导入客户资料": empties t_crm_client and the five tables that hang on it, then copies every
 // legacy customer with the party roles its customer type grants. A customer whose short name or id

@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/statement.h"
+#include "workspace/workspace.h"
 
 namespace seaimport {
 namespace {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "masterdata/row_appender.h"
-#include "workspace/workspace.h"
+#include "db/dataset.h"
 
 namespace seaimport {
+
+class Workspace;
 
 // The default permissions of a staff member: every permission of the catalogue t_sys_code as
 // operable, sight of and work on the data of every staff name for every data attribute, and the

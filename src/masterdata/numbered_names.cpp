@@ -1,5 +1,7 @@
 #include "masterdata/numbered_names.h"
 
+#include "workspace/target_transaction.h"
+
 #include "masterdata/target_reload.h"
 
 namespace seaimport {

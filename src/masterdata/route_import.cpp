@@ -2,6 +2,8 @@
 
 #include "masterdata/numbered_names.h"
 #include "masterdata/target_reload.h"
+#include "workspace/target_transaction.h"
+#include "workspace/workspace.h"
 
 namespace seaimport {
 

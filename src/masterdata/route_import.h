@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workspace/workspace.h"
-
 namespace seaimport {
+
+class Workspace;
 
 // "导入航线资料": replaces the target's routes with the distinct route names of the legacy LANE,
 // numbered from 1, and empties the route mappings. One transaction: on an error the target's

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workspace/workspace.h"
-
 namespace seaimport {
+
+class Workspace;
 
 // "导入部门人员": replaces the target's departments, staff and permissions with the legacy
 // departments and staff (one staff member per distinct OPNAME, its first pur_op row deciding), and

@@ -1,5 +1,7 @@
 #include "masterdata/target_reload.h"
 
+#include "workspace/workspace.h"
+
 namespace seaimport {
 
 void DeleteThroughTemp(Workspace& ws, const QStringList& statements) {

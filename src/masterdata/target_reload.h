@@ -4,10 +4,10 @@
 #include <QStringList>
 
 #include "db/dataset.h"
-#include "workspace/target_transaction.h"
-#include "workspace/workspace.h"
 
 namespace seaimport {
+
+class Workspace;
 
 // Runs each delete through the scratch query temp, in order.
 void DeleteThroughTemp(Workspace& ws, const QStringList& statements);

@@ -10,19 +10,17 @@
 namespace seaimport {
 namespace {
 
-using namespace Qt::StringLiterals;
-
 // The empty text for a state the target has no term for: the column then keeps its default.
 QString ChargeState(qint64 status) {
   switch (status) {
     case 0:
-      return u"录入状态"_s;
+      return QStringLiteral("录入状态");
     case 1:
-      return u"审核通过"_s;
+      return QStringLiteral("审核通过");
     case 2:
-      return u"部分结算"_s;
+      return QStringLiteral("部分结算");
     case 3:
-      return u"结算完毕"_s;
+      return QStringLiteral("结算完毕");
     default:
       return {};
   }
@@ -36,29 +34,29 @@ QString WriteCharge(Workspace& ws, const QString& key) {
   auto number = [&charge](const QString& column) { return charge.FieldByName(column).AsFloat(); };
 
   fee.Insert();
-  const bool receivable = text(u"DRCR"_s) == u"D"_s;
-  Put(fee, u"编号"_s, key);
-  Put(fee, u"类型"_s, receivable ? u"收"_s : u"付"_s);
-  const QString state = ChargeState(charge.FieldByName(u"STATUS"_s).AsInteger());
-  if (!state.isEmpty()) Put(fee, u"费用状态"_s, state);
-  Put(fee, u"费用名称"_s, LookupFeeName(ws, text(u"ACCID"_s)));
-  Put(fee, u"结算单位"_s, receivable ? u"委托单位"_s : u"船公司"_s);
-  const QString customer_name = LookupCustomerName(ws, u"费用客户名称"_s, text(u"OBJID"_s));
-  Put(fee, u"客户名称"_s, customer_name);
-  Put(fee, u"标准"_s, text(u"RTUNIT"_s));
-  Put(fee, u"单价"_s, number(u"RTPRICE"_s));
-  Put(fee, u"数量"_s, number(u"RT"_s));
-  Put(fee, u"金额"_s, number(u"ACCAMT_L"_s));
-  const QString currency = text(u"FCURRID"_s);
-  Put(fee, u"币别"_s, ChargeCurrency(currency));
-  Put(fee, u"汇率"_s, IsRmbCharge(currency) ? QVariant(1) : QVariant(number(u"USDEXRATE"_s)));
-  Put(fee, u"备注"_s, text(u"COMMENT"_s));
-  Put(fee, u"结算金额"_s, number(u"STLAMT_L"_s));
-  Put(fee, u"开票金额"_s, 0);
-  Put(fee, u"录入人"_s, LookupEmployeeName(ws, u"录入人"_s, text(u"INPUTBY"_s)));
-  Put(fee, u"录入日期"_s, DateText(charge.FieldByName(u"INPUTDATE"_s).AsDateTime()));
-  for (const QString& flag : {u"是否对帐"_s, u"是否复核"_s, u"是否垫付"_s, u"机密"_s, u"冲抵金额"_s,
-                              u"申请金额"_s, u"不开发票"_s}) {
+  const bool receivable = text(QStringLiteral("DRCR")) == QStringLiteral("D");
+  Put(fee, QStringLiteral("编号"), key);
+  Put(fee, QStringLiteral("类型"), receivable ? QStringLiteral("收") : QStringLiteral("付"));
+  const QString state = ChargeState(charge.FieldByName(QStringLiteral("STATUS")).AsInteger());
+  if (!state.isEmpty()) Put(fee, QStringLiteral("费用状态"), state);
+  Put(fee, QStringLiteral("费用名称"), LookupFeeName(ws, text(QStringLiteral("ACCID"))));
+  Put(fee, QStringLiteral("结算单位"), receivable ? QStringLiteral("委托单位") : QStringLiteral("船公司"));
+  const QString customer_name = LookupCustomerName(ws, QStringLiteral("费用客户名称"), text(QStringLiteral("OBJID")));
+  Put(fee, QStringLiteral("客户名称"), customer_name);
+  Put(fee, QStringLiteral("标准"), text(QStringLiteral("RTUNIT")));
+  Put(fee, QStringLiteral("单价"), number(QStringLiteral("RTPRICE")));
+  Put(fee, QStringLiteral("数量"), number(QStringLiteral("RT")));
+  Put(fee, QStringLiteral("金额"), number(QStringLiteral("ACCAMT_L")));
+  const QString currency = text(QStringLiteral("FCURRID"));
+  Put(fee, QStringLiteral("币别"), ChargeCurrency(currency));
+  Put(fee, QStringLiteral("汇率"), IsRmbCharge(currency) ? QVariant(1) : QVariant(number(QStringLiteral("USDEXRATE"))));
+  Put(fee, QStringLiteral("备注"), text(QStringLiteral("COMMENT")));
+  Put(fee, QStringLiteral("结算金额"), number(QStringLiteral("STLAMT_L")));
+  Put(fee, QStringLiteral("开票金额"), 0);
+  Put(fee, QStringLiteral("录入人"), LookupEmployeeName(ws, QStringLiteral("录入人"), text(QStringLiteral("INPUTBY"))));
+  Put(fee, QStringLiteral("录入日期"), DateText(charge.FieldByName(QStringLiteral("INPUTDATE")).AsDateTime()));
+  for (const QString& flag : {QStringLiteral("是否对帐"), QStringLiteral("是否复核"), QStringLiteral("是否垫付"), QStringLiteral("机密"), QStringLiteral("冲抵金额"),
+                              QStringLiteral("申请金额"), QStringLiteral("不开发票")}) {
     Put(fee, flag, 0);
   }
   fee.Post();
@@ -72,12 +70,12 @@ bool ImportFees(Workspace& ws, const QString& key) {
   charges.Open();
   if (charges.RecordCount() == 0) return false;
   Dataset& fee = ws.t_ch_fee;
-  fee.SetSql(u"select * from t_ch_fee where 编号=:key"_s);
-  fee.SetParam(u"key"_s, key);
+  fee.SetSql(QStringLiteral("select * from t_ch_fee where 编号=:key"));
+  fee.SetParam(QStringLiteral("key"), key);
   fee.Open();
   for (charges.First(); !charges.Eof(); charges.Next()) {
     const QString customer_name = WriteCharge(ws, key);
-    if (charges.FieldByName(u"STLAMT_L"_s).AsFloat() != 0) {
+    if (charges.FieldByName(QStringLiteral("STLAMT_L")).AsFloat() != 0) {
       ImportSettlements(ws, key, customer_name);
     }
   }

@@ -13,14 +13,12 @@
 namespace seaimport {
 namespace {
 
-using namespace Qt::StringLiterals;
-
 // The current date and time in the system's short date and long time format.
 QString Now() {
   const QLocale locale = QLocale::system();
   return locale.toString(
       QDateTime::currentDateTime(),
-      locale.dateFormat(QLocale::ShortFormat) + u" "_s + locale.timeFormat(QLocale::LongFormat));
+      locale.dateFormat(QLocale::ShortFormat) + QStringLiteral(" ") + locale.timeFormat(QLocale::LongFormat));
 }
 
 void CloseShipmentDatasets(Workspace& ws) {
@@ -35,20 +33,20 @@ void CloseShipmentDatasets(Workspace& ws) {
 bool WriteShipment(Workspace& ws) {
   const QString key = NewRecordId(ws);
   Dataset& shipment = ws.t_op_seae;
-  shipment.SetSql(u"select * from t_op_seai where 编号=:key"_s);
-  shipment.SetParam(u"key"_s, key);
+  shipment.SetSql(QStringLiteral("select * from t_op_seai where 编号=:key"));
+  shipment.SetParam(QStringLiteral("key"), key);
   shipment.Open();
   shipment.Insert();
   MapShipmentHeader(ws, key);
   ImportContainers(ws, key);
   if (!ImportFees(ws, key)) return false;
-  ws.p_op_gain.ParamByName(u"@con_no"_s) = key;
+  ws.p_op_gain.ParamByName(QStringLiteral("@con_no")) = key;
   ws.p_op_gain.ExecProc();
   return true;
 }
 
 void ImportShipment(Workspace& ws) {
-  const QString bsno = ws.busicard.FieldByName(u"BSNO"_s).AsString();
+  const QString bsno = ws.busicard.FieldByName(QStringLiteral("BSNO")).AsString();
   CloseShipmentDatasets(ws);
   bool had_charges = false;
   // A shipment is written whole or not at all. The balance set is closed with the shipment's
@@ -60,7 +58,7 @@ void ImportShipment(Workspace& ws) {
                                       &ws.t_ch_balance}},
                            [&] { had_charges = WriteShipment(ws); });
   });
-  if (had_charges) ws.log().Add(bsno + u"费用数据导入完成！"_s);
+  if (had_charges) ws.log().Add(bsno + QStringLiteral("费用数据导入完成！"));
 }
 
 }  // namespace
@@ -68,7 +66,7 @@ void ImportShipment(Workspace& ws) {
 void ImportShipments(Workspace& ws) {
   Dataset& shipments = ws.busicard;
   const int count = shipments.RecordCount();
-  ws.log().Add(u"开始导入数据,共计"_s + QString::number(count) + u"条数据,开始时间"_s + Now());
+  ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) + QStringLiteral("条数据,开始时间") + Now());
   ws.progress().SetMaximum(count);
   ws.progress().SetPosition(0);
   ws.t_code_ctn.Open();
@@ -78,7 +76,7 @@ void ImportShipments(Workspace& ws) {
     ImportShipment(ws);
     ws.progress().Step();
   }
-  ws.log().Add(u"全部业务数据导入完成,"_s + Now());
+  ws.log().Add(QStringLiteral("全部业务数据导入完成,") + Now());
 }
 
 }  // namespace seaimport

@@ -12,8 +12,6 @@
 namespace seaimport {
 namespace {
 
-using namespace Qt::StringLiterals;
-
 struct ContainerRow {
   const char16_t* code;
   const char16_t* form;
@@ -76,50 +74,50 @@ class ContainerSummaryTest : public ::testing::TestWithParam<testing::Engine> {}
 TEST_P(ContainerSummaryTest, FillsTheShipmentsContainerColumns) {
   testing::TestDatabases db(GetParam());
   db.ExecTarget(
-      u"INSERT INTO t_code_ctn_de (id, 箱型1, 箱型2, 箱型4, 箱型10) "
-      u"VALUES (1, '20GP', '40HC', '20GP', '40HCLONGER');\n"
-      u"INSERT INTO t_code_ctn_de (id, 箱型3) VALUES (2, '45HQ');\n"_s);
+      QStringLiteral("INSERT INTO t_code_ctn_de (id, 箱型1, 箱型2, 箱型4, 箱型10) "
+      "VALUES (1, '20GP', '40HC', '20GP', '40HCLONGER');\n"
+      "INSERT INTO t_code_ctn_de (id, 箱型3) VALUES (2, '45HQ');\n"));
   testing::RecordingLog log;
   testing::RecordingProgress progress;
   Workspace ws(log, progress);
   ws.Connect(db.config_dir());
   ws.t_code_ctn_de.Open();
-  MemoryTable containers(u"containers"_s, {{u"代码"_s, QMetaType::QString, 0},
-                                           {u"表现形式"_s, QMetaType::QString, 0},
-                                           {u"数量"_s, QMetaType::Int, 0},
-                                           {u"TEU"_s, QMetaType::Int, 0}});
+  MemoryTable containers(QStringLiteral("containers"), {{QStringLiteral("代码"), QMetaType::QString, 0},
+                                           {QStringLiteral("表现形式"), QMetaType::QString, 0},
+                                           {QStringLiteral("数量"), QMetaType::Int, 0},
+                                           {QStringLiteral("TEU"), QMetaType::Int, 0}});
   for (const SummaryCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const QString key = QString::fromLatin1(c.name).left(12);
-    ws.t_op_seae.SetSql(u"select * from t_op_seai where 编号=:key"_s);
-    ws.t_op_seae.SetParam(u"key"_s, key);
+    ws.t_op_seae.SetSql(QStringLiteral("select * from t_op_seai where 编号=:key"));
+    ws.t_op_seae.SetParam(QStringLiteral("key"), key);
     ws.t_op_seae.Open();
     ws.t_op_seae.Insert();
-    ws.t_op_seae.FieldByName(u"编号"_s).SetValue(key);
+    ws.t_op_seae.FieldByName(QStringLiteral("编号")).SetValue(key);
     ws.t_op_seae.Post();
 
     containers.Close();
     containers.Open();
     for (const ContainerRow& row : c.rows) {
       containers.Insert();
-      containers.FieldByName(u"代码"_s).SetValue(QString::fromUtf16(row.code));
-      containers.FieldByName(u"表现形式"_s).SetValue(QString::fromUtf16(row.form));
-      containers.FieldByName(u"数量"_s).SetValue(row.quantity);
-      if (row.teu) containers.FieldByName(u"TEU"_s).SetValue(*row.teu);
+      containers.FieldByName(QStringLiteral("代码")).SetValue(QString::fromUtf16(row.code));
+      containers.FieldByName(QStringLiteral("表现形式")).SetValue(QString::fromUtf16(row.form));
+      containers.FieldByName(QStringLiteral("数量")).SetValue(row.quantity);
+      if (row.teu) containers.FieldByName(QStringLiteral("TEU")).SetValue(*row.teu);
       containers.Post();
       containers.Next();  // the next row goes after this one
     }
     containers.First();
     if (!containers.Eof()) containers.Next();
-    const QString entry_code = containers.FieldByName(u"代码"_s).AsString();
+    const QString entry_code = containers.FieldByName(QStringLiteral("代码")).AsString();
 
     SummarizeContainers(ws, containers);
 
-    EXPECT_EQ(containers.FieldByName(u"代码"_s).AsString(), entry_code);
+    EXPECT_EQ(containers.FieldByName(QStringLiteral("代码")).AsString(), entry_code);
     const auto rows = db.TargetRows(
-        u"select 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, 箱型10, 其他箱型, "
-        u"箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai where 编号 = '"_s +
-        key + u"'"_s);
+        QStringLiteral("select 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, 箱型10, 其他箱型, "
+        "箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai where 编号 = '") +
+        key + QStringLiteral("'"));
     ASSERT_EQ(rows.size(), 1u);
     std::vector<std::string> actual;
     for (const QString& cell : rows.front()) actual.push_back(cell.toStdString());

@@ -9,8 +9,6 @@
 namespace seaimport {
 namespace {
 
-using namespace Qt::StringLiterals;
-
 class DocumentNumbersTest : public ::testing::TestWithParam<testing::Engine> {};
 
 TEST_P(DocumentNumbersTest, DrawsKeysAndNumbersFromTheTargetsCounters) {
@@ -20,14 +18,14 @@ TEST_P(DocumentNumbersTest, DrawsKeysAndNumbersFromTheTargetsCounters) {
   Workspace ws(log, progress);
   ws.Connect(db.config_dir());
 
-  EXPECT_EQ(NewRecordId(ws), u"000000000001"_s);
-  EXPECT_EQ(NewRecordId(ws), u"000000000002"_s);
+  EXPECT_EQ(NewRecordId(ws), QStringLiteral("000000000001"));
+  EXPECT_EQ(NewRecordId(ws), QStringLiteral("000000000002"));
   // One counter per prefix and month; the month always has two digits.
-  EXPECT_EQ(NextDocumentNo(ws, u"SI"_s, QDate(2008, 10, 1)), u"SI2008100001"_s);
-  EXPECT_EQ(NextDocumentNo(ws, u"SI"_s, QDate(2008, 10, 31)), u"SI2008100002"_s);
-  EXPECT_EQ(NextDocumentNo(ws, u"SI"_s, QDate(2008, 9, 30)), u"SI2008090001"_s);
-  EXPECT_EQ(NextDocumentNo(ws, u"BP"_s, QDate(2008, 10, 1)), u"BP2008100001"_s);
-  EXPECT_EQ(db.TargetValue(u"select 当前值 from t_sys_no where 代码 = 'SI200810'"_s), u"2"_s);
+  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 10, 1)), QStringLiteral("SI2008100001"));
+  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 10, 31)), QStringLiteral("SI2008100002"));
+  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 9, 30)), QStringLiteral("SI2008090001"));
+  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("BP"), QDate(2008, 10, 1)), QStringLiteral("BP2008100001"));
+  EXPECT_EQ(db.TargetValue(QStringLiteral("select 当前值 from t_sys_no where 代码 = 'SI200810'")), QStringLiteral("2"));
 }
 
 TEST_P(DocumentNumbersTest, ANullKeyIsAnErrorNotAnEmptyKey) {
@@ -36,8 +34,8 @@ TEST_P(DocumentNumbersTest, ANullKeyIsAnErrorNotAnEmptyKey) {
   }
   testing::TestDatabases db(GetParam());
   db.ExecTarget(
-      u"CREATE OR REPLACE PROCEDURE p_id(INOUT str VARCHAR(12)) LANGUAGE plpgsql AS $$ "
-      u"BEGIN str := NULL; END $$;"_s);
+      QStringLiteral("CREATE OR REPLACE PROCEDURE p_id(INOUT str VARCHAR(12)) LANGUAGE plpgsql AS $$ "
+      "BEGIN str := NULL; END $$;"));
   testing::RecordingLog log;
   testing::RecordingProgress progress;
   Workspace ws(log, progress);
@@ -46,8 +44,8 @@ TEST_P(DocumentNumbersTest, ANullKeyIsAnErrorNotAnEmptyKey) {
     NewRecordId(ws);
     FAIL() << "a null key was taken as text";
   } catch (const DatabaseError& error) {
-    EXPECT_EQ(error.dataset(), u"p_id"_s);
-    EXPECT_EQ(error.column(), u"str"_s);
+    EXPECT_EQ(error.dataset(), QStringLiteral("p_id"));
+    EXPECT_EQ(error.column(), QStringLiteral("str"));
   }
 }
 

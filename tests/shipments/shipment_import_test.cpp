@@ -12,11 +12,9 @@
 
 namespace seaimport {
 namespace {
-
-using namespace Qt::StringLiterals;
 using Rows = std::vector<std::vector<std::string>>;
 
-const QString kImportQuery = u"select * from busicard where TRADETYPE='IMP' order by BSNO"_s;
+const QString kImportQuery = QStringLiteral("select * from busicard where TRADETYPE='IMP' order by BSNO");
 const std::string kStartLine = "开始导入数据,共计";
 const std::string kEndLine = "全部业务数据导入完成,";
 
@@ -26,8 +24,8 @@ class ShipmentImportTest : public ::testing::TestWithParam<testing::Engine> {
  protected:
   void SetUp() override {
     db_ = std::make_unique<testing::TestDatabases>(GetParam());
-    db_->LoadLegacy(u"shipments.sql"_s);
-    db_->ExecTarget(u"shipments_target.sql"_s);
+    db_->LoadLegacy(QStringLiteral("shipments.sql"));
+    db_->ExecTarget(QStringLiteral("shipments_target.sql"));
     ws_ = std::make_unique<Workspace>(log_, progress_);
     ws_->Connect(db_->config_dir());
   }
@@ -91,9 +89,9 @@ TEST_P(ShipmentImportTest, WritesTheHeaderKeysDatesAndNumbers) {
   Run();
   const std::string k1 = "000000000001", k2 = "000000000002", k3 = "000000000003",
                     k4 = "000000000004";
-  EXPECT_EQ(Target(u"select 委托编号, 编号, 主编号, 会计期间, 业务编号, 周次, 录入日期, 进口日期, "
-                   u"报关日期, 主提单标准, 分提单标准, 委托标准, 报关标准, 报检标准 "
-                   u"from t_op_seai order by 委托编号"_s),
+  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 编号, 主编号, 会计期间, 业务编号, 周次, 录入日期, 进口日期, "
+                   "报关日期, 主提单标准, 分提单标准, 委托标准, 报关标准, 报检标准 "
+                   "from t_op_seai order by 委托编号")),
             (Rows{{"S001", k1, k1, "2008-01-01", "SI2008010001", "53", "2008-01-01", "2008-01-03",
                    "2008-01-04", k1, k1, k1, k1, k1},
                   {"S002", k2, k2, "1899-12-30", "SI1899120001", "52", "1899-12-30", "<null>",
@@ -103,18 +101,18 @@ TEST_P(ShipmentImportTest, WritesTheHeaderKeysDatesAndNumbers) {
                   {"S004", k4, k4, "2008-02-10", "SI2008020001", "6", "2008-02-10", "<null>",
                    "<null>", k4, k4, k4, k4, k4}}));
   EXPECT_EQ(
-      Target(u"select 委托编号, 主提单号, 分提单号, 业务状态, 费用状态, 业务类型, 装运方式, "
-             u"付费方式 from t_op_seai order by 委托编号"_s),
+      Target(QStringLiteral("select 委托编号, 主提单号, 分提单号, 业务状态, 费用状态, 业务类型, 装运方式, "
+             "付费方式 from t_op_seai order by 委托编号")),
       (Rows{{"S001", "MBL1", "HBL1", "业务封帐", "费用封帐", "更改单", "整箱", "FREIGHT PREPAID"},
             {"S002", "", "", "接受委托", "录入状态", "普通货", "<null>", "<null>"},
             {"S003", "", "", "接受委托", "录入状态", "普通货", "拼箱主票", "FREIGHT COLLECT"},
             {"S004", "", "", "接受委托", "录入状态", "普通货", "<null>", "<null>"}}));
   EXPECT_EQ(
       Target(
-          u"select 委托编号, 发货人代码, 收货人代码, 通知人代码, 航次, 装货港, 卸货港, 提单份数, "
-          u"运输条款, 唛头, 货物描述, 件数, 包装, 重量, 尺码, 件数大写, 航线, 备注, 业务来源, "
-          u"来源明细, 财务 from t_op_seai where 委托编号 in ('S001', 'S002') "
-          u"order by 委托编号"_s),
+          QStringLiteral("select 委托编号, 发货人代码, 收货人代码, 通知人代码, 航次, 装货港, 卸货港, 提单份数, "
+          "运输条款, 唛头, 货物描述, 件数, 包装, 重量, 尺码, 件数大写, 航线, 备注, 业务来源, "
+          "来源明细, 财务 from t_op_seai where 委托编号 in ('S001', 'S002') "
+          "order by 委托编号")),
       (Rows{{"S001",    "SHIPPER TEXT", "CONSIGNEE TEXT", "NOTIFY TEXT",
              "001E",    "SHANGHAI",     "NINGBO",         "3",
              "CY-CY",   "N/M",          "GARMENTS",       "120",
@@ -130,15 +128,15 @@ TEST_P(ShipmentImportTest, ResolvesPartiesVesselAndStaffWhereTheyAreKnown) {
   // C01 is in both databases (the target's name wins), C02 only in the legacy database, C03 and
   // "C01 " (trailing blank) nowhere; blank codes give empty names.
   EXPECT_EQ(
-      Target(u"select 委托编号, 委托单位, 发货人, 收货人, 通知人, 代理, 场站, 船公司, 货代公司, "
-             u"报关行, 承运车队, 船名 from t_op_seai order by 委托编号"_s),
+      Target(QStringLiteral("select 委托编号, 委托单位, 发货人, 收货人, 通知人, 代理, 场站, 船公司, 货代公司, "
+             "报关行, 承运车队, 船名 from t_op_seai order by 委托编号")),
       (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", "C01 ", "",
              "EVER GIVEN"},
             {"S002", "", "", "", "", "", "", "", "", "", "", ""},
             {"S003", "甲公司", "", "", "", "", "", "", "", "", "", ""},
             {"S004", "甲公司", "", "", "", "", "", "", "", "", "", ""}}));
-  EXPECT_EQ(Target(u"select 委托编号, 录入人, 操作员, 客服员, 揽货人, 操作部门, 销售部门, 分部名称 "
-                   u"from t_op_seai order by 委托编号"_s),
+  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 录入人, 操作员, 客服员, 揽货人, 操作部门, 销售部门, 分部名称 "
+                   "from t_op_seai order by 委托编号")),
             (Rows{{"S001", "张三", "张三", "张三", "李四", "操作部", "销售部", "上海分部"},
                   {"S002", "", "", "", "", "", "", ""},
                   {"S003", "张三", "张三", "张三", "李四", "操作部", "销售部", "上海分部"},
@@ -151,7 +149,7 @@ TEST_P(ShipmentImportTest, CopiesKnownContainerLinesAndSummarizesThem) {
   // 22ZZ is unknown, 20G and 20GPX have the wrong length; 22'RF has no TEU rule and keeps the
   // target's default.
   EXPECT_EQ(
-      Target(u"select 编号, 表现形式, 箱型, 尺寸, 代码, 数量, TEU from t_op_ctn order by ID"_s),
+      Target(QStringLiteral("select 编号, 表现形式, 箱型, 尺寸, 代码, 数量, TEU from t_op_ctn order by ID")),
       (Rows{{k1, "20'GP", "GP", "20", "20GP", "2", "2"},
             {k1, "40'HC", "HC", "40", "40HC", "1", "2"},
             {k1, "20'GP", "GP", "20", "20GP", "1", "1"},
@@ -165,9 +163,9 @@ TEST_P(ShipmentImportTest, CopiesKnownContainerLinesAndSummarizesThem) {
     return head;
   };
   EXPECT_EQ(
-      Target(u"select 委托编号, 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, "
-             u"箱型10, "
-             u"其他箱型, 箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai order by 委托编号"_s),
+      Target(QStringLiteral("select 委托编号, 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, "
+             "箱型10, "
+             "其他箱型, 箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai order by 委托编号")),
       (Rows{{"S001", "3", "1", "0", "0", "3", "0", "0", "0", "0", "0", "2", "11",
              "40'HC*1 22'RF*2 45'HQ*3 20'GP*3",
              "40'HC*1-40'HC\r\n22'RF*2-22'RF\r\n45'HQ*3-45'HQ\r\n20'GP*3-20'GP\r\n",
@@ -188,10 +186,10 @@ TEST_P(ShipmentImportTest, CopiesEveryChargeAndRunsTheProfitPerShipmentWithCharg
   };
   EXPECT_EQ(
       Target(
-          u"select 编号, 类型, 费用状态, 费用名称, 结算单位, 客户名称, 标准, 单价, 数量, 金额, "
-          u"币别, "
-          u"汇率, 备注, 结算金额, 开票金额, 录入人, 录入日期, 是否对帐, 是否复核, 是否垫付, 机密, "
-          u"冲抵金额, 申请金额, 不开发票 from t_ch_fee order by CH_ID"_s),
+          QStringLiteral("select 编号, 类型, 费用状态, 费用名称, 结算单位, 客户名称, 标准, 单价, 数量, 金额, "
+          "币别, "
+          "汇率, 备注, 结算金额, 开票金额, 录入人, 录入日期, 是否对帐, 是否复核, 是否垫付, 机密, "
+          "冲抵金额, 申请金额, 不开发票 from t_ch_fee order by CH_ID")),
       (Rows{row({k1, "收", "审核通过", "海运费", "委托单位", "甲公司", "CTNR", "500", "2", "1000",
                  "RMB", "1", "OCEAN", "150", "0", "张三", "2008-01-02"}),
             row({k1, "付", "结算完毕", "码头费", "船公司", "乙公司", "BL", "20", "1", "20", "USD",
@@ -206,7 +204,7 @@ TEST_P(ShipmentImportTest, CopiesEveryChargeAndRunsTheProfitPerShipmentWithCharg
                  "", "0", "0", "张三", "1899-12-30"}),
             row({k4, "付", "录入状态", "海运费", "船公司", "甲公司", "", "0", "0", "30", "RMB", "1",
                  "", "30", "0", "李四", "1899-12-30"})}));
-  EXPECT_EQ(Target(u"select 委托编号, 应收合计, 应付合计, 毛利 from t_op_seai order by 委托编号"_s),
+  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 应收合计, 应付合计, 毛利 from t_op_seai order by 委托编号")),
             (Rows{{"S001", "1034", "146", "888"},
                   {"S002", "0", "0", "0"},
                   {"S003", "40", "15", "25"},
@@ -218,8 +216,8 @@ TEST_P(ShipmentImportTest, BooksSettlementLinesOnOneBalancePerCustomerAndDay) {
   const std::string k1 = "000000000001", k4 = "000000000004";
   // Charges with STLAMT_L 0 or null (ORD13, ORD31, ORD32) bring no lines, though the legacy
   // database has lines for them.
-  EXPECT_EQ(Target(u"select d.类型, d.金额, d.原始金额, d.币别, f.金额, d.业务编号, d.工作编号 "
-                   u"from t_ch_fee_do d join t_ch_fee f on f.CH_ID = d.CH_ID order by d.ID"_s),
+  EXPECT_EQ(Target(QStringLiteral("select d.类型, d.金额, d.原始金额, d.币别, f.金额, d.业务编号, d.工作编号 "
+                   "from t_ch_fee_do d join t_ch_fee f on f.CH_ID = d.CH_ID order by d.ID")),
             (Rows{{"3", "100", "100", "RMB", "1000", k1, "BA2008010001"},
                   {"3", "50", "50", "RMB", "1000", k1, "BA2008010001"},
                   {"3", "200", "200", "USD", "20", k1, "BP2008010001"},
@@ -229,8 +227,8 @@ TEST_P(ShipmentImportTest, BooksSettlementLinesOnOneBalancePerCustomerAndDay) {
                   {"3", "30", "30", "RMB", "30", k4, "BA2008010001"}}));
   // The payable S004 line lands on the receivable balance that S001 created for its day.
   EXPECT_EQ(
-      Target(u"select 结算类别, 帐单状态, 结算方式, 客户名称, 结算人, 结算日期, 自动, 财务, 类型, "
-             u"人民币金额, 美元金额, 帐单编号 from t_ch_balance order by ID"_s),
+      Target(QStringLiteral("select 结算类别, 帐单状态, 结算方式, 客户名称, 结算人, 结算日期, 自动, 财务, 类型, "
+             "人民币金额, 美元金额, 帐单编号 from t_ch_balance order by ID")),
       (Rows{{"自由", "录入状态", "现金", "甲公司", "张三", "2008-01-05", "1", "0", "收", "180", "0",
              "BA2008010001"},
             {"自由", "录入状态", "T/T", "乙公司", "E09", "2008-01-05", "1", "0", "付", "0", "200",
@@ -240,7 +238,7 @@ TEST_P(ShipmentImportTest, BooksSettlementLinesOnOneBalancePerCustomerAndDay) {
             {"自由", "录入状态", "", "", "", "1899-12-30", "1", "0", "收", "0", "8",
              "BA1899120001"}}));
   // One document number per balance created, in the month of its day.
-  EXPECT_EQ(Target(u"select 代码, 当前值 from t_sys_no order by 代码"_s),
+  EXPECT_EQ(Target(QStringLiteral("select 代码, 当前值 from t_sys_no order by 代码")),
             (Rows{{"BA189912", "1"},
                   {"BA200801", "1"},
                   {"BP200801", "1"},
@@ -250,8 +248,8 @@ TEST_P(ShipmentImportTest, BooksSettlementLinesOnOneBalancePerCustomerAndDay) {
                   {"SI200802", "1"}}));
   // 0.1 + 0.1 + 0.7 + 0.1 is exactly 1 when summed in extended precision (0.9999999999999999 in
   // double precision).
-  EXPECT_EQ(Value(u"select count(*) from t_ch_fee_do where 金额 = 1 and 原始金额 = 1"_s), "1");
-  EXPECT_EQ(Value(u"select count(*) from t_ch_balance where 美元金额 = 1"_s), "1");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_fee_do where 金额 = 1 and 原始金额 = 1")), "1");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_balance where 美元金额 = 1")), "1");
 }
 
 TEST_P(ShipmentImportTest, LogsUnresolvedCodesInOrderAndStepsOncePerShipment) {
@@ -267,22 +265,22 @@ TEST_P(ShipmentImportTest, LogsUnresolvedCodesInOrderAndStepsOncePerShipment) {
 TEST_P(ShipmentImportTest, SecondRunInsertsEveryShipmentAgainOnTheSameBalances) {
   Run();
   Run();
-  EXPECT_EQ(Target(u"select 委托编号, 编号, 业务编号 from t_op_seai where 委托编号 in ('S001', "
-                   u"'S002') order by 编号"_s),
+  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 编号, 业务编号 from t_op_seai where 委托编号 in ('S001', "
+                   "'S002') order by 编号")),
             (Rows{{"S001", "000000000001", "SI2008010001"},
                   {"S002", "000000000002", "SI1899120001"},
                   {"S001", "000000000005", "SI2008010003"},
                   {"S002", "000000000006", "SI1899120002"}}));
-  EXPECT_EQ(Value(u"select count(*) from t_op_seai"_s), "8");
-  EXPECT_EQ(Value(u"select count(*) from t_op_ctn"_s), "12");
-  EXPECT_EQ(Value(u"select count(*) from t_ch_fee"_s), "14");
-  EXPECT_EQ(Target(u"select 帐单编号, 人民币金额, 美元金额 from t_ch_balance order by ID"_s),
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "8");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_ctn")), "12");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_fee")), "14");
+  EXPECT_EQ(Target(QStringLiteral("select 帐单编号, 人民币金额, 美元金额 from t_ch_balance order by ID")),
             (Rows{{"BA2008010001", "360", "0"},
                   {"BP2008010001", "0", "400"},
                   {"BP2008020001", "0", "2"},
                   {"BA1899120001", "0", "16"}}));
-  EXPECT_EQ(Target(u"select 工作编号, count(*) from t_ch_fee_do group by 工作编号 "
-                   u"order by 工作编号"_s),
+  EXPECT_EQ(Target(QStringLiteral("select 工作编号, count(*) from t_ch_fee_do group by 工作编号 "
+                   "order by 工作编号")),
             (Rows{{"BA1899120001", "4"},
                   {"BA2008010001", "6"},
                   {"BP2008010001", "2"},
@@ -299,32 +297,32 @@ TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTarget
   // S005 books a line on S001's balance and creates one of its own, then fails on its second
   // charge, whose STATUS cannot be read as a number.
   db_->LoadLegacy(
-      u"INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, CONTROLLERID, OPID) "
-      u"VALUES ('S005', 'IMP', '2008-01-20 00:00:00', 'C01', 'E01');\n"
-      u"INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('S005', '20GP', 1);\n"
-      u"INSERT INTO carriage (ORDNO, BSNO, DRCR, STATUS, ACCID, OBJID, ACCAMT_L, STLAMT_L, "
-      u"INPUTBY) VALUES ('ORD51', 'S005', 'D', 0, '101', 'C01', 9, 9, 'E01');\n"
-      u"INSERT INTO carriage (ORDNO, BSNO, DRCR, STATUS, ACCID, OBJID, ACCAMT_L, STLAMT_L, "
-      u"INPUTBY) VALUES ('ORD52', 'S005', 'D', 'abc', '101', 'C01', 1, 0, 'E01');\n"
-      u"INSERT INTO stlitems (ORDNO, STLRMBDEBIT, STLDATE, OPNAME) "
-      u"VALUES ('ORD51', 7, '2008-01-05 00:00:00', 'E01');\n"
-      u"INSERT INTO stlitems (ORDNO, STLRMBDEBIT, STLDATE, OPNAME) "
-      u"VALUES ('ORD51', 2, '2008-01-21 00:00:00', 'E01');\n"_s);
+      QStringLiteral("INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, CONTROLLERID, OPID) "
+      "VALUES ('S005', 'IMP', '2008-01-20 00:00:00', 'C01', 'E01');\n"
+      "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('S005', '20GP', 1);\n"
+      "INSERT INTO carriage (ORDNO, BSNO, DRCR, STATUS, ACCID, OBJID, ACCAMT_L, STLAMT_L, "
+      "INPUTBY) VALUES ('ORD51', 'S005', 'D', 0, '101', 'C01', 9, 9, 'E01');\n"
+      "INSERT INTO carriage (ORDNO, BSNO, DRCR, STATUS, ACCID, OBJID, ACCAMT_L, STLAMT_L, "
+      "INPUTBY) VALUES ('ORD52', 'S005', 'D', 'abc', '101', 'C01', 1, 0, 'E01');\n"
+      "INSERT INTO stlitems (ORDNO, STLRMBDEBIT, STLDATE, OPNAME) "
+      "VALUES ('ORD51', 7, '2008-01-05 00:00:00', 'E01');\n"
+      "INSERT INTO stlitems (ORDNO, STLRMBDEBIT, STLDATE, OPNAME) "
+      "VALUES ('ORD51', 2, '2008-01-21 00:00:00', 'E01');\n"));
   ws_->QueryShipments(kImportQuery);
   try {
     ImportShipments(*ws_);
     FAIL() << "the unreadable STATUS did not stop the run";
   } catch (const DatabaseError& error) {
-    EXPECT_EQ(error.record_key(), u"S005"_s);
-    EXPECT_EQ(error.dataset(), u"carriage"_s);
-    EXPECT_EQ(error.column(), u"STATUS"_s);
+    EXPECT_EQ(error.record_key(), QStringLiteral("S005"));
+    EXPECT_EQ(error.dataset(), QStringLiteral("carriage"));
+    EXPECT_EQ(error.column(), QStringLiteral("STATUS"));
   }
-  EXPECT_EQ(Value(u"select count(*) from t_op_seai where 委托编号 = 'S005'"_s), "0");
-  EXPECT_EQ(Value(u"select count(*) from t_op_seai"_s), "4");
-  EXPECT_EQ(Value(u"select count(*) from t_op_ctn"_s), "6");
-  EXPECT_EQ(Value(u"select count(*) from t_ch_fee"_s), "7");
-  EXPECT_EQ(Value(u"select count(*) from t_ch_fee_do"_s), "7");
-  EXPECT_EQ(Target(u"select 帐单编号, 人民币金额 from t_ch_balance order by ID"_s),
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai where 委托编号 = 'S005'")), "0");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "4");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_ctn")), "6");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_fee")), "7");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_fee_do")), "7");
+  EXPECT_EQ(Target(QStringLiteral("select 帐单编号, 人民币金额 from t_ch_balance order by ID")),
             (Rows{{"BA2008010001", "180"},
                   {"BP2008010001", "0"},
                   {"BP2008020001", "0"},
@@ -335,46 +333,46 @@ TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTarget
   EXPECT_EQ(progress_.position, 4);
 
   log_.lines.clear();
-  Run(u"select * from busicard where BSNO = 'S004'"_s);
-  EXPECT_EQ(Value(u"select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'"_s), "210");
-  EXPECT_EQ(Value(u"select count(*) from t_ch_balance"_s), "4");
-  EXPECT_EQ(Value(u"select count(*) from t_op_seai"_s), "5");
+  Run(QStringLiteral("select * from busicard where BSNO = 'S004'"));
+  EXPECT_EQ(Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")), "210");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_balance")), "4");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "5");
 }
 
 TEST_P(ShipmentImportTest, ATargetRejectionRollsBackTheBalanceChangesOfItsShipment) {
   // The target refuses S005's second settlement line after both lines have been booked on S001's
   // balance; on PostgreSQL the transaction is then aborted until it is rolled back.
-  db_->ExecTarget(u"CREATE UNIQUE INDEX ux_fee_do_line ON t_ch_fee_do (CH_ID, 金额);"_s);
+  db_->ExecTarget(QStringLiteral("CREATE UNIQUE INDEX ux_fee_do_line ON t_ch_fee_do (CH_ID, 金额);"));
   db_->LoadLegacy(
-      u"INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, CONTROLLERID, OPID) "
-      u"VALUES ('S005', 'IMP', '2008-01-20 00:00:00', 'C01', 'E01');\n"
-      u"INSERT INTO carriage (ORDNO, BSNO, DRCR, STATUS, ACCID, OBJID, ACCAMT_L, STLAMT_L, "
-      u"INPUTBY) VALUES ('ORD51', 'S005', 'D', 0, '101', 'C01', 14, 14, 'E01');\n"
-      u"INSERT INTO stlitems (ORDNO, STLRMBDEBIT, STLDATE, OPNAME) "
-      u"VALUES ('ORD51', 7, '2008-01-05 00:00:00', 'E01');\n"
-      u"INSERT INTO stlitems (ORDNO, STLRMBDEBIT, STLDATE, OPNAME) "
-      u"VALUES ('ORD51', 7, '2008-01-05 00:00:00', 'E01');\n"_s);
+      QStringLiteral("INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, CONTROLLERID, OPID) "
+      "VALUES ('S005', 'IMP', '2008-01-20 00:00:00', 'C01', 'E01');\n"
+      "INSERT INTO carriage (ORDNO, BSNO, DRCR, STATUS, ACCID, OBJID, ACCAMT_L, STLAMT_L, "
+      "INPUTBY) VALUES ('ORD51', 'S005', 'D', 0, '101', 'C01', 14, 14, 'E01');\n"
+      "INSERT INTO stlitems (ORDNO, STLRMBDEBIT, STLDATE, OPNAME) "
+      "VALUES ('ORD51', 7, '2008-01-05 00:00:00', 'E01');\n"
+      "INSERT INTO stlitems (ORDNO, STLRMBDEBIT, STLDATE, OPNAME) "
+      "VALUES ('ORD51', 7, '2008-01-05 00:00:00', 'E01');\n"));
   ws_->QueryShipments(kImportQuery);
   try {
     ImportShipments(*ws_);
     FAIL() << "the duplicate settlement line did not stop the run";
   } catch (const DatabaseError& error) {
-    EXPECT_EQ(error.record_key(), u"S005"_s);
-    EXPECT_EQ(error.dataset(), u"t_ch_fee_do"_s);
+    EXPECT_EQ(error.record_key(), QStringLiteral("S005"));
+    EXPECT_EQ(error.dataset(), QStringLiteral("t_ch_fee_do"));
   }
-  EXPECT_EQ(Value(u"select count(*) from t_op_seai"_s), "4");
-  EXPECT_EQ(Value(u"select count(*) from t_ch_fee"_s), "7");
-  EXPECT_EQ(Value(u"select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'"_s), "180");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "4");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_fee")), "7");
+  EXPECT_EQ(Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")), "180");
 
-  Run(u"select * from busicard where BSNO = 'S004'"_s);
-  EXPECT_EQ(Value(u"select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'"_s), "210");
-  EXPECT_EQ(Value(u"select count(*) from t_op_seai"_s), "5");
+  Run(QStringLiteral("select * from busicard where BSNO = 'S004'"));
+  EXPECT_EQ(Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")), "210");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "5");
 }
 
 TEST_P(ShipmentImportTest, AnEmptyQueryWritesNothingAndLogsBothLines) {
-  Run(u"select * from busicard where 1=0"_s);
+  Run(QStringLiteral("select * from busicard where 1=0"));
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"开始导入数据,共计0条数据,开始时间", kEndLine}));
-  EXPECT_EQ(Value(u"select count(*) from t_op_seai"_s), "0");
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "0");
   EXPECT_EQ(progress_.maximum, 0);
   EXPECT_TRUE(ws_->t_ch_balance.Active());
 }
