@@ -20,7 +20,6 @@
 #include <cstdio>
 
 #include "bulk_load.h"
-#include "staff_import_bench.h"
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/schema_scripts.h"
@@ -29,6 +28,7 @@
 #include "masterdata/fee_name_import.h"
 #include "masterdata/staff_import.h"
 #include "shipments/shipment_import.h"
+#include "staff_import_bench.h"
 #include "workspace/workspace.h"
 
 namespace seaimport::bench {
@@ -76,9 +76,8 @@ ConnectionSettings PostgresSettings(const QString& database) {
 ConnectionSettings FreshTarget(bool postgres, const QString& dir, const QString& name) {
   ConnectionSettings settings;
   if (postgres) {
-    const QString database = QStringLiteral("seaimport_bench_%1_%2")
-                                 .arg(name)
-                                 .arg(QCoreApplication::applicationPid());
+    const QString database =
+        QStringLiteral("seaimport_bench_%1_%2").arg(name).arg(QCoreApplication::applicationPid());
     Connection admin(QStringLiteral("admin"));
     admin.Open(PostgresSettings(QStringLiteral("postgres")));
     admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
@@ -145,11 +144,12 @@ int Run(const QCommandLineParser& options) {
   const QString data_source =
       postgres ? QStringLiteral("%1:%2").arg(target_settings.host).arg(target_settings.port)
                : QStringLiteral("target.db");
-  WriteFile(path + QStringLiteral("/server.ini"),
-            QStringLiteral("[database]\nProvider=%1;\nPassword=;\nPersist Security Info=False;\n"
-                           "User ID=%2;\nInitial Catalog=%3;\nData Source=%4\n")
-                .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
-                     target_settings.user, postgres ? target_settings.database : QString(), data_source));
+  WriteFile(
+      path + QStringLiteral("/server.ini"),
+      QStringLiteral("[database]\nProvider=%1;\nPassword=;\nPersist Security Info=False;\n"
+                     "User ID=%2;\nInitial Catalog=%3;\nData Source=%4\n")
+          .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
+               target_settings.user, postgres ? target_settings.database : QString(), data_source));
 
   if (options.isSet(QStringLiteral("staff"))) {
     Connection legacy(QStringLiteral("legacy"));
@@ -181,10 +181,11 @@ int Run(const QCommandLineParser& options) {
   }
   const double peak_mb = PeakMegabytes();
   const double rate = shipments / convert_seconds;
-  std::printf("engine=%s shipments=%d generate_s=%.1f convert_s=%.2f rate=%.0f/s log_lines=%d "
-              "peak_rss_mb=%.0f\n",
-              postgres ? "PostgreSQL" : "SQLite", shipments, generate_seconds, convert_seconds,
-              rate, log.lines, peak_mb);
+  std::printf(
+      "engine=%s shipments=%d generate_s=%.1f convert_s=%.2f rate=%.0f/s log_lines=%d "
+      "peak_rss_mb=%.0f\n",
+      postgres ? "PostgreSQL" : "SQLite", shipments, generate_seconds, convert_seconds, rate,
+      log.lines, peak_mb);
   std::fflush(stdout);
 
   if (!options.isSet(QStringLiteral("skip-bulk"))) {

@@ -62,7 +62,8 @@ double LoadPostgres(const ConnectionSettings& settings, const std::vector<TableR
     const QByteArray copy =
         QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.table, quoted.join(',')).toUtf8();
     PGresult* started = PQexec(connection, copy.constData());
-    if (PQresultStatus(started) != PGRES_COPY_IN) throw std::runtime_error(PQerrorMessage(connection));
+    if (PQresultStatus(started) != PGRES_COPY_IN)
+      throw std::runtime_error(PQerrorMessage(connection));
     PQclear(started);
     QByteArray buffer;
     for (const QVariantList& row : table.rows) {
@@ -77,7 +78,8 @@ double LoadPostgres(const ConnectionSettings& settings, const std::vector<TableR
     PQputCopyData(connection, buffer.constData(), int(buffer.size()));
     PQputCopyEnd(connection, nullptr);
     PGresult* finished = PQgetResult(connection);
-    if (PQresultStatus(finished) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(connection));
+    if (PQresultStatus(finished) != PGRES_COMMAND_OK)
+      throw std::runtime_error(PQerrorMessage(connection));
     PQclear(finished);
   }
   const double seconds = timer.nsecsElapsed() / 1e9;
@@ -89,7 +91,7 @@ double LoadPostgres(const ConnectionSettings& settings, const std::vector<TableR
 
 double BulkLoad(const ConnectionSettings& target, const std::vector<TableRows>& tables) {
   return target.engine == ConnectionSettings::Engine::kPostgres ? LoadPostgres(target, tables)
-                                                           : LoadSqlite(target, tables);
+                                                                : LoadSqlite(target, tables);
 }
 
 }  // namespace seaimport::bench

@@ -66,8 +66,10 @@ void SummarizeContainers(Workspace& ws, Cursor& containers) {
     const qint64 quantity = containers.FieldByName(QStringLiteral("数量")).AsInteger();
     const int n = assigned.indexOf(code);
     AddTo(shipment, n >= 0 ? NumberedColumn(n + 1) : QStringLiteral("其他箱型"), quantity);
-    AddTo(shipment, QStringLiteral("箱TEU"), containers.FieldByName(QStringLiteral("TEU")).AsInteger());
-    CountType(summary, code, containers.FieldByName(QStringLiteral("表现形式")).AsString(), quantity);
+    AddTo(shipment, QStringLiteral("箱TEU"),
+          containers.FieldByName(QStringLiteral("TEU")).AsInteger());
+    CountType(summary, code, containers.FieldByName(QStringLiteral("表现形式")).AsString(),
+              quantity);
   }
 
   QString line = QStringLiteral("");
@@ -79,15 +81,17 @@ void SummarizeContainers(Workspace& ws, Cursor& containers) {
     const qint64 count = summary.FieldByName(QStringLiteral("数量")).AsInteger();
     const QString entry = form + QStringLiteral("*") + QString::number(count);
     line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + entry;
-    words += (words.isEmpty() ? QString() : QStringLiteral(" AND ")) + AmountInWords(double(count)) + QStringLiteral("(") +
-             entry + QStringLiteral(")");
+    words += (words.isEmpty() ? QString() : QStringLiteral(" AND ")) +
+             AmountInWords(double(count)) + QStringLiteral("(") + entry + QStringLiteral(")");
     total += count;
     billing += entry + QStringLiteral("-") + form + QStringLiteral("\r\n");
   }
   shipment.FieldByName(QStringLiteral("集装箱")).SetValue(line);
   shipment.FieldByName(QStringLiteral("计费标准")).SetValue(billing);
   shipment.FieldByName(QStringLiteral("箱数大写"))
-      .SetValue(QStringLiteral("SAY: ") + words + (total <= 1 ? QStringLiteral(" CONTAINER ONLY.") : QStringLiteral(" CONTAINERS ONLY.")));
+      .SetValue(
+          QStringLiteral("SAY: ") + words +
+          (total <= 1 ? QStringLiteral(" CONTAINER ONLY.") : QStringLiteral(" CONTAINERS ONLY.")));
   shipment.Post();
   containers.GotoBookmark(entry_row);
 }

@@ -103,7 +103,8 @@ void SqliteSource(const Alias& alias, ConnectionSettings& settings) {
     alias.Fail(QStringLiteral("SQLite file %1 does not exist")
                    .arg(QDir::toNativeSeparators(settings.database)));
   }
-  settings.description = QStringLiteral("SQLite %1").arg(QDir::toNativeSeparators(settings.database));
+  settings.description =
+      QStringLiteral("SQLite %1").arg(QDir::toNativeSeparators(settings.database));
 }
 
 void PostgresSource(const Alias& alias, ConnectionSettings& settings) {
@@ -175,7 +176,8 @@ ConnectionSettings SourceSettingsFromAlias(const QString& config_dir, const QStr
   } else {
     alias.Fail(QStringLiteral("unknown Driver \"%1\"; use SQLite, PostgreSQL or ODBC").arg(driver));
   }
-  settings.description = QStringLiteral("source database (%1: %2)").arg(alias.where, settings.description);
+  settings.description =
+      QStringLiteral("source database (%1: %2)").arg(alias.where, settings.description);
   return settings;
 }
 

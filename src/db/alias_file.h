@@ -19,8 +19,8 @@ namespace seaimport {
 //   Password File      or a file, relative to config_dir, readable by its owner only, whose first
 //                      line is the password
 // aliases.ini is shared, so a plain password in it (key Password, or PWD in an ODBC connection
-// string) is refused. The source is only ever read: the settings ask for read-only. Every error names the
-// file and the alias.
+// string) is refused. The source is only ever read: the settings ask for read-only. Every error
+// names the file and the alias.
 ConnectionSettings SourceSettingsFromAlias(const QString& config_dir, const QString& alias);
 
 }  // namespace seaimport

@@ -2,11 +2,11 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
-#include <QRegularExpression>
 
 #include "db/database_error.h"
 
@@ -90,7 +90,8 @@ void Connection::Open(const ConnectionSettings& settings) {
                                 .arg(settings.description, settings.database));
       }
       database_.setDatabaseName(settings.database);
-      options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connect_timeout_seconds * 1000);
+      options
+          << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connect_timeout_seconds * 1000);
       if (settings.read_only) options << QStringLiteral("QSQLITE_OPEN_READONLY");
       break;
     case ConnectionSettings::Engine::kPostgres: {
@@ -102,7 +103,8 @@ void Connection::Open(const ConnectionSettings& settings) {
       options << QStringLiteral("connect_timeout=%1").arg(settings.connect_timeout_seconds);
       QString server_options = QStringLiteral("-c statement_timeout=%1")
                                    .arg(qint64(settings.command_timeout_seconds) * 1000);
-      if (settings.read_only) server_options += QStringLiteral(" -c default_transaction_read_only=on");
+      if (settings.read_only)
+        server_options += QStringLiteral(" -c default_transaction_read_only=on");
       options << QStringLiteral("options='%1'").arg(server_options);
       break;
     }
@@ -111,8 +113,9 @@ void Connection::Open(const ConnectionSettings& settings) {
       if (!settings.user.isEmpty()) database_.setUserName(settings.user);
       if (!settings.password.isEmpty()) database_.setPassword(settings.password);
       // Without a login time-out FreeTDS waits for minutes on a host that never answers.
-      options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(settings.connect_timeout_seconds)
-              << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(settings.connect_timeout_seconds);
+      options
+          << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(settings.connect_timeout_seconds)
+          << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(settings.connect_timeout_seconds);
       if (settings.read_only) options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
       break;
   }
@@ -120,7 +123,8 @@ void Connection::Open(const ConnectionSettings& settings) {
   if (!database_.open()) {
     const QString message = Scrub(ErrorText(database_.lastError()));
     Close();
-    throw DatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(settings.description, message));
+    throw DatabaseError(
+        QStringLiteral("Cannot connect to %1: %2").arg(settings.description, message));
   }
   if (settings.engine == ConnectionSettings::Engine::kSqlite && !settings.read_only) {
     Exec(QStringLiteral("PRAGMA journal_mode=WAL"));

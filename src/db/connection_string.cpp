@@ -57,8 +57,8 @@ QString ReadValue(const QString& ado, qsizetype& position) {
   return ado.mid(start, position - start).trimmed();
 }
 
-ConnectionSettings SqlServerSettings(const QMap<QString, QString>& items, const QString& odbc_driver,
-                             const QString& where) {
+ConnectionSettings SqlServerSettings(const QMap<QString, QString>& items,
+                                     const QString& odbc_driver, const QString& where) {
   const QString data_source = items.value(QStringLiteral("data source"));
   const HostPort server = SplitHostPort(data_source, QLatin1Char(','), where);
   const bool free_tds = IsFreeTds(odbc_driver);
@@ -86,7 +86,7 @@ ConnectionSettings SqlServerSettings(const QMap<QString, QString>& items, const 
 }
 
 ConnectionSettings SqliteSettings(const QMap<QString, QString>& items, const QString& config_dir,
-                          const QString& where) {
+                                  const QString& where) {
   const QString file = items.value(QStringLiteral("data source"));
   if (file.isEmpty()) {
     throw DatabaseError(
@@ -110,7 +110,8 @@ ConnectionSettings PostgresSettings(const QMap<QString, QString>& items, const Q
   settings.database = items.value(QStringLiteral("initial catalog"));
   settings.user = items.value(QStringLiteral("user id"));
   settings.password = items.value(QStringLiteral("password"));
-  settings.description = QStringLiteral("%1: PostgreSQL %2/%3").arg(where, data_source, settings.database);
+  settings.description =
+      QStringLiteral("%1: PostgreSQL %2/%3").arg(where, data_source, settings.database);
   return settings;
 }
 
@@ -159,7 +160,7 @@ QString OdbcDriverSetting(const QString& directory, const QString& file_name) {
 }
 
 ConnectionSettings TargetSettingsFromConnectionString(const QString& ado, const QString& config_dir,
-                                              const QString& odbc_driver) {
+                                                      const QString& odbc_driver) {
   const QString where =
       QStringLiteral("server.ini in %1").arg(QDir::toNativeSeparators(config_dir));
   const QMap<QString, QString> items = ParseConnectionString(ado);
@@ -193,8 +194,8 @@ ConnectionSettings TargetSettingsFromConfig(const QString& config_dir) {
     throw DatabaseError(QStringLiteral("Cannot connect to the target database: %1 does not exist")
                             .arg(QDir::toNativeSeparators(path)));
   }
-  return TargetSettingsFromConnectionString(BuildConnectionString(config_dir, server_ini), config_dir,
-                                        OdbcDriverSetting(config_dir, server_ini));
+  return TargetSettingsFromConnectionString(BuildConnectionString(config_dir, server_ini),
+                                            config_dir, OdbcDriverSetting(config_dir, server_ini));
 }
 
 }  // namespace seaimport

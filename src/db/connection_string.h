@@ -30,7 +30,7 @@ QString OdbcDriverSetting(const QString& directory, const QString& file_name);
 // - Provider=PostgreSQL: Data Source is host or host:port, Initial Catalog the database.
 // Any other provider throws DatabaseError. No message and no description holds the password.
 ConnectionSettings TargetSettingsFromConnectionString(const QString& ado, const QString& config_dir,
-                                              const QString& odbc_driver);
+                                                      const QString& odbc_driver);
 
 // The target as "server.ini" in config_dir names it, read afresh: what every connect uses. A
 // missing file is reported as such rather than as the unusable string it reads as.

@@ -41,7 +41,8 @@ QString KeyPart(const QVariant& value, QMetaType::Type type) {
   }
   if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
     try {
-      return QStringLiteral("T") + ReadAsDateTime(value, {}).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+      return QStringLiteral("T") +
+             ReadAsDateTime(value, {}).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     } catch (const DatabaseError&) {
       return QStringLiteral("\x02") + value.toString();
     }
@@ -174,8 +175,9 @@ QVariant Cursor::Value(int column) {
 void Cursor::RequireEditing(int column) {
   if (state_ != DatasetState::kInsert && state_ != DatasetState::kEdit) {
     throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"), name_,
-                        column >= 0 && column < layout_->columns().size() ? layout_->columns()[column].name
-                                                                       : QString());
+                        column >= 0 && column < layout_->columns().size()
+                            ? layout_->columns()[column].name
+                            : QString());
   }
 }
 

@@ -4,8 +4,8 @@
 
 namespace seaimport {
 
-DatabaseError::DatabaseError(const QString& message, const QString& dataset,
-                             const QString& column, const QString& record_key)
+DatabaseError::DatabaseError(const QString& message, const QString& dataset, const QString& column,
+                             const QString& record_key)
     : std::runtime_error(message.toStdString()),
       message_(message),
       dataset_(dataset),

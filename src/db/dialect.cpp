@@ -23,7 +23,7 @@ QString Dialect::Quote(const QString& identifier) const {
 }
 
 QString Dialect::Insert(const QString& table, const QStringList& columns,
-                       const QStringList& returning) const {
+                        const QStringList& returning) const {
   const auto quoted_list = [this](const QStringList& names, const QString& prefix) {
     QStringList quoted;
     for (const QString& name : names) quoted << prefix + Quote(name);
@@ -38,7 +38,8 @@ QString Dialect::Insert(const QString& table, const QStringList& columns,
     // OUTPUT stands between the column list and VALUES.
     const QString output =
         QStringLiteral("OUTPUT ") + quoted_list(returning, QStringLiteral("INSERTED."));
-    if (columns.isEmpty()) return QStringLiteral("INSERT INTO %1 %2 DEFAULT VALUES").arg(table, output);
+    if (columns.isEmpty())
+      return QStringLiteral("INSERT INTO %1 %2 DEFAULT VALUES").arg(table, output);
     return QStringLiteral("INSERT INTO %1 (%2) %3 VALUES (%4)")
         .arg(table, quoted_list(columns, {}), output, Markers(int(columns.size())));
   }

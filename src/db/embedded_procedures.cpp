@@ -43,9 +43,8 @@ void RunEmbeddedProcedure(Connection& connection, const QString& name,
   const QString procedure = name.toLower();
   if (procedure == QStringLiteral("p_id")) {
     RequireParameters(name, parameters, 1);
-    const qint64 value =
-        NextCounterValue(connection, QStringLiteral("t_sys_id"), QStringLiteral("名称"),
-                         QStringLiteral("p_id"), name);
+    const qint64 value = NextCounterValue(connection, QStringLiteral("t_sys_id"),
+                                          QStringLiteral("名称"), QStringLiteral("p_id"), name);
     *parameters[0] = QStringLiteral("%1").arg(value, 12, 10, QLatin1Char('0'));
   } else if (procedure == QStringLiteral("p_no_get")) {
     RequireParameters(name, parameters, 2);
@@ -56,13 +55,12 @@ void RunEmbeddedProcedure(Connection& connection, const QString& name,
   } else if (procedure == QStringLiteral("p_op_gain")) {
     RequireParameters(name, parameters, 1);
     QSqlQuery& gain = connection.Prepared(
-        QStringLiteral(
-            "UPDATE t_op_seai SET "
-            "应收合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
-            "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '收'), "
-            "应付合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
-            "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '付') "
-            "WHERE 编号 = ?"),
+        QStringLiteral("UPDATE t_op_seai SET "
+                       "应收合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
+                       "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '收'), "
+                       "应付合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
+                       "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '付') "
+                       "WHERE 编号 = ?"),
         name);
     connection.Run(gain, {*parameters[0]}, name);
     gain.finish();

@@ -16,9 +16,7 @@ bool Field::IsNull() const {
 
 QString Field::AsString() const { return ReadAsString(Value()); }
 
-qint64 Field::AsInteger() const {
-  return ReadAsInteger(Value(), {cursor_->name(), FieldName()});
-}
+qint64 Field::AsInteger() const { return ReadAsInteger(Value(), {cursor_->name(), FieldName()}); }
 
 double Field::AsFloat() const { return ReadAsFloat(Value(), {cursor_->name(), FieldName()}); }
 

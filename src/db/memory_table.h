@@ -13,7 +13,7 @@ class MemoryTable : public Cursor {
  public:
   MemoryTable(QString name, QVector<Column> fields);
 
-  void Open();  // an empty table; no-op when open
+  void Open();   // an empty table; no-op when open
   void Close();  // discards the rows
 
   // Replaces the rows with all rows of `source`, column by column where the names match.

@@ -19,7 +19,8 @@ void RunSchemaScript(Connection& connection, const QString& kind) {
       QStringLiteral(":/schema/%1_%2.sql").arg(kind, EngineSuffix(connection.dialect()));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    throw DatabaseError(QStringLiteral("No %1 schema script for this database (%2)").arg(kind, path));
+    throw DatabaseError(
+        QStringLiteral("No %1 schema script for this database (%2)").arg(kind, path));
   }
   connection.ExecScript(QString::fromUtf8(file.readAll()));
 }

@@ -7,9 +7,7 @@
 namespace seaimport {
 namespace {
 
-bool IsNameStart(QChar c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+bool IsNameStart(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameChar(QChar c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
 }  // namespace

@@ -54,9 +54,8 @@ void StoredProc::ExecPostgres() {
   QSqlQuery query(connection_.database());
   query.setForwardOnly(true);
   if (!query.exec(sql)) {
-    throw DatabaseError(connection_.Scrub(query.lastError().text()) + QStringLiteral(" [") + sql +
-                            ']',
-                        name_);
+    throw DatabaseError(
+        connection_.Scrub(query.lastError().text()) + QStringLiteral(" [") + sql + ']', name_);
   }
   if (!query.next()) return;
   const QSqlRecord record = query.record();

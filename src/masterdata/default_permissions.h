@@ -5,8 +5,8 @@
 #include <QVariant>
 #include <vector>
 
-#include "masterdata/row_appender.h"
 #include "db/dataset.h"
+#include "masterdata/row_appender.h"
 
 namespace seaimport {
 

@@ -1,8 +1,7 @@
 #include "masterdata/numbered_names.h"
 
-#include "workspace/target_transaction.h"
-
 #include "masterdata/target_reload.h"
+#include "workspace/target_transaction.h"
 
 namespace seaimport {
 

@@ -16,7 +16,9 @@ int TeuFactor(const QString& size) {
 
 }  // namespace
 
-QString ContainerDisplayForm(const QString& cntr) { return cntr.left(2) + QStringLiteral("'") + cntr.mid(2, 2); }
+QString ContainerDisplayForm(const QString& cntr) {
+  return cntr.left(2) + QStringLiteral("'") + cntr.mid(2, 2);
+}
 
 void ImportContainers(Workspace& ws, const QString& key) {
   Dataset& lines = ws.bscntrqty;
@@ -37,14 +39,17 @@ void ImportContainers(Workspace& ws, const QString& key) {
       }
       containers.Insert();
       Put(containers, QStringLiteral("编号"), key);
-      Put(containers, QStringLiteral("表现形式"), types.FieldByName(QStringLiteral("表现形式")).Value());
+      Put(containers, QStringLiteral("表现形式"),
+          types.FieldByName(QStringLiteral("表现形式")).Value());
       Put(containers, QStringLiteral("箱型"), types.FieldByName(QStringLiteral("箱型")).Value());
       Put(containers, QStringLiteral("尺寸"), types.FieldByName(QStringLiteral("尺寸")).Value());
       Put(containers, QStringLiteral("代码"), types.FieldByName(QStringLiteral("代码")).Value());
-      Put(containers, QStringLiteral("数量"), lines.FieldByName(QStringLiteral("CNTRQTY")).AsInteger());
+      Put(containers, QStringLiteral("数量"),
+          lines.FieldByName(QStringLiteral("CNTRQTY")).AsInteger());
       const int factor = TeuFactor(types.FieldByName(QStringLiteral("尺寸")).AsString());
       if (factor != 0) {
-        Put(containers, QStringLiteral("TEU"), factor * containers.FieldByName(QStringLiteral("数量")).AsInteger());
+        Put(containers, QStringLiteral("TEU"),
+            factor * containers.FieldByName(QStringLiteral("数量")).AsInteger());
       }
       containers.Post();
     }

@@ -40,8 +40,10 @@ QString WriteCharge(Workspace& ws, const QString& key) {
   const QString state = ChargeState(charge.FieldByName(QStringLiteral("STATUS")).AsInteger());
   if (!state.isEmpty()) Put(fee, QStringLiteral("费用状态"), state);
   Put(fee, QStringLiteral("费用名称"), LookupFeeName(ws, text(QStringLiteral("ACCID"))));
-  Put(fee, QStringLiteral("结算单位"), receivable ? QStringLiteral("委托单位") : QStringLiteral("船公司"));
-  const QString customer_name = LookupCustomerName(ws, QStringLiteral("费用客户名称"), text(QStringLiteral("OBJID")));
+  Put(fee, QStringLiteral("结算单位"),
+      receivable ? QStringLiteral("委托单位") : QStringLiteral("船公司"));
+  const QString customer_name =
+      LookupCustomerName(ws, QStringLiteral("费用客户名称"), text(QStringLiteral("OBJID")));
   Put(fee, QStringLiteral("客户名称"), customer_name);
   Put(fee, QStringLiteral("标准"), text(QStringLiteral("RTUNIT")));
   Put(fee, QStringLiteral("单价"), number(QStringLiteral("RTPRICE")));
@@ -49,14 +51,19 @@ QString WriteCharge(Workspace& ws, const QString& key) {
   Put(fee, QStringLiteral("金额"), number(QStringLiteral("ACCAMT_L")));
   const QString currency = text(QStringLiteral("FCURRID"));
   Put(fee, QStringLiteral("币别"), ChargeCurrency(currency));
-  Put(fee, QStringLiteral("汇率"), IsRmbCharge(currency) ? QVariant(1) : QVariant(number(QStringLiteral("USDEXRATE"))));
+  Put(fee, QStringLiteral("汇率"),
+      IsRmbCharge(currency) ? QVariant(1) : QVariant(number(QStringLiteral("USDEXRATE"))));
   Put(fee, QStringLiteral("备注"), text(QStringLiteral("COMMENT")));
   Put(fee, QStringLiteral("结算金额"), number(QStringLiteral("STLAMT_L")));
   Put(fee, QStringLiteral("开票金额"), 0);
-  Put(fee, QStringLiteral("录入人"), LookupEmployeeName(ws, QStringLiteral("录入人"), text(QStringLiteral("INPUTBY"))));
-  Put(fee, QStringLiteral("录入日期"), DateText(charge.FieldByName(QStringLiteral("INPUTDATE")).AsDateTime()));
-  for (const QString& flag : {QStringLiteral("是否对帐"), QStringLiteral("是否复核"), QStringLiteral("是否垫付"), QStringLiteral("机密"), QStringLiteral("冲抵金额"),
-                              QStringLiteral("申请金额"), QStringLiteral("不开发票")}) {
+  Put(fee, QStringLiteral("录入人"),
+      LookupEmployeeName(ws, QStringLiteral("录入人"), text(QStringLiteral("INPUTBY"))));
+  Put(fee, QStringLiteral("录入日期"),
+      DateText(charge.FieldByName(QStringLiteral("INPUTDATE")).AsDateTime()));
+  for (const QString& flag :
+       {QStringLiteral("是否对帐"), QStringLiteral("是否复核"), QStringLiteral("是否垫付"),
+        QStringLiteral("机密"), QStringLiteral("冲抵金额"), QStringLiteral("申请金额"),
+        QStringLiteral("不开发票")}) {
     Put(fee, flag, 0);
   }
   fee.Post();

@@ -43,10 +43,12 @@ QString LookupCustomerName(Workspace& ws, const QString& label, const QString& c
   if (IsBlankCode(code)) return EmptyName();
   QString name;
   // The target's name wins, so the legacy table is read only when the target has none.
-  if (FirstValue(ws.temp, QStringLiteral("select 客户简称 from t_crm_client where 代码=:code"), code, &name)) {
+  if (FirstValue(ws.temp, QStringLiteral("select 客户简称 from t_crm_client where 代码=:code"),
+                 code, &name)) {
     return name;
   }
-  if (FirstValue(ws.qrytemp, QStringLiteral("select sname from customer where custid=:code"), code, &name)) {
+  if (FirstValue(ws.qrytemp, QStringLiteral("select sname from customer where custid=:code"), code,
+                 &name)) {
     return name;
   }
   ws.log().Add(QStringLiteral("客户资料不存在--") + label + QStringLiteral(":") + code);
@@ -76,17 +78,20 @@ QString LookupBranchName(Workspace& ws, const QString& label, const QString& cod
 QString LookupVesselName(Workspace& ws, const QString& code) {
   if (IsBlankCode(code)) return EmptyName();
   QString name = EmptyName();
-  FirstValue(ws.qrytemp, QStringLiteral("select ename from vesselvoy where vslid=:code"), code, &name);
+  FirstValue(ws.qrytemp, QStringLiteral("select ename from vesselvoy where vslid=:code"), code,
+             &name);
   return name;
 }
 
 QString LookupFeeName(Workspace& ws, const QString& code) {
   if (IsBlankCode(code)) return EmptyName();
   QString name;
-  if (FirstValue(ws.temp, QStringLiteral("select 中文名 from t_code_fee where 代码=:code"), code, &name)) {
+  if (FirstValue(ws.temp, QStringLiteral("select 中文名 from t_code_fee where 代码=:code"), code,
+                 &name)) {
     return name;
   }
-  if (FirstValue(ws.qrytemp, QStringLiteral("select cname from accounts where accid=:code"), code, &name)) {
+  if (FirstValue(ws.qrytemp, QStringLiteral("select cname from accounts where accid=:code"), code,
+                 &name)) {
     return name;
   }
   ws.log().Add(QStringLiteral("费用名称不存在--':") + code);

@@ -19,7 +19,9 @@ struct Booking {
   double amount;
 };
 
-QString AmountColumn(bool rmb) { return rmb ? QStringLiteral("人民币金额") : QStringLiteral("美元金额"); }
+QString AmountColumn(bool rmb) {
+  return rmb ? QStringLiteral("人民币金额") : QStringLiteral("美元金额");
+}
 
 // Books the line on the balance of its customer name and day and returns that balance's
 // document number. The balance set is held in memory, so finding a balance costs no query.
@@ -40,13 +42,16 @@ QString BookOnBalance(Workspace& ws, const Booking& booking) {
   Put(balance, QStringLiteral("结算方式"), line.FieldByName(QStringLiteral("STLMODE")).AsString());
   Put(balance, QStringLiteral("客户名称"), booking.customer_name);
   Put(balance, QStringLiteral("结算人"),
-      LookupEmployeeName(ws, QStringLiteral("结算人"), line.FieldByName(QStringLiteral("OPNAME")).AsString()));
+      LookupEmployeeName(ws, QStringLiteral("结算人"),
+                         line.FieldByName(QStringLiteral("OPNAME")).AsString()));
   Put(balance, QStringLiteral("结算日期"), booking.day);
   Put(balance, QStringLiteral("自动"), 1);
   Put(balance, QStringLiteral("财务"), 0);
   const QDate day = balance.FieldByName(QStringLiteral("结算日期")).AsDateTime().date();
-  const QString document_no = NextDocumentNo(ws, booking.receivable ? QStringLiteral("BA") : QStringLiteral("BP"), day);
-  Put(balance, QStringLiteral("类型"), booking.receivable ? QStringLiteral("收") : QStringLiteral("付"));
+  const QString document_no =
+      NextDocumentNo(ws, booking.receivable ? QStringLiteral("BA") : QStringLiteral("BP"), day);
+  Put(balance, QStringLiteral("类型"),
+      booking.receivable ? QStringLiteral("收") : QStringLiteral("付"));
   Put(balance, QStringLiteral("人民币金额"), booking.rmb ? booking.amount : 0.0);
   Put(balance, QStringLiteral("美元金额"), booking.rmb ? 0.0 : booking.amount);
   Put(balance, QStringLiteral("帐单编号"), document_no);
@@ -85,9 +90,10 @@ void ImportSettlements(Workspace& ws, const QString& key, const QString& custome
     Put(lines, QStringLiteral("币别"), ChargeCurrency(currency));
     Put(lines, QStringLiteral("CH_ID"), ws.t_ch_fee.FieldByName(QStringLiteral("CH_ID")).Value());
     Put(lines, QStringLiteral("业务编号"), key);
-    const Booking booking{customer_name, DateText(items.FieldByName(QStringLiteral("stldate")).AsDateTime()),
-                          ws.carriage.FieldByName(QStringLiteral("DRCR")).AsString() == QStringLiteral("D"),
-                          IsRmbCharge(currency), amount};
+    const Booking booking{
+        customer_name, DateText(items.FieldByName(QStringLiteral("stldate")).AsDateTime()),
+        ws.carriage.FieldByName(QStringLiteral("DRCR")).AsString() == QStringLiteral("D"),
+        IsRmbCharge(currency), amount};
     Put(lines, QStringLiteral("工作编号"), BookOnBalance(ws, booking));
     lines.Post();
   }

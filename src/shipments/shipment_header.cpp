@@ -18,11 +18,17 @@ const QDateTime& kFirstRealDate() {
   return date;
 }
 
-QString JobStatus(qint64 goods_status) { return goods_status == 5 ? QStringLiteral("业务封帐") : QStringLiteral("接受委托"); }
+QString JobStatus(qint64 goods_status) {
+  return goods_status == 5 ? QStringLiteral("业务封帐") : QStringLiteral("接受委托");
+}
 
-QString ChargeStatus(qint64 status) { return status == 1 ? QStringLiteral("费用封帐") : QStringLiteral("录入状态"); }
+QString ChargeStatus(qint64 status) {
+  return status == 1 ? QStringLiteral("费用封帐") : QStringLiteral("录入状态");
+}
 
-QString JobType(const QString& posted) { return posted == QStringLiteral("V") ? QStringLiteral("更改单") : QStringLiteral("普通货"); }
+QString JobType(const QString& posted) {
+  return posted == QStringLiteral("V") ? QStringLiteral("更改单") : QStringLiteral("普通货");
+}
 
 // The empty text for a legacy code that has no target term: the column is then left unwritten.
 QString ShipmentMode(const QString& bstype) {
@@ -54,23 +60,31 @@ void MapShipmentHeader(Workspace& ws, const QString& key) {
 
   Put(row, QStringLiteral("编号"), key);
   Put(row, QStringLiteral("主编号"), key);
-  Put(row, QStringLiteral("会计期间"), DateText(card.FieldByName(QStringLiteral("BSDATE")).AsDateTime()));
+  Put(row, QStringLiteral("会计期间"),
+      DateText(card.FieldByName(QStringLiteral("BSDATE")).AsDateTime()));
   // Job number and week follow the accounting date as stored, without its time of day.
   const QDate period = row.FieldByName(QStringLiteral("会计期间")).AsDateTime().date();
   Put(row, QStringLiteral("业务编号"), NextDocumentNo(ws, QStringLiteral("SI"), period));
   Put(row, QStringLiteral("委托编号"), text(QStringLiteral("BSNO")));
   Put(row, QStringLiteral("主提单号"), text(QStringLiteral("MBLNO")));
   Put(row, QStringLiteral("分提单号"), text(QStringLiteral("HBLNO")));
-  Put(row, QStringLiteral("业务状态"), JobStatus(card.FieldByName(QStringLiteral("GOODSSTATUS")).AsInteger()));
-  Put(row, QStringLiteral("费用状态"), ChargeStatus(card.FieldByName(QStringLiteral("STATUS")).AsInteger()));
+  Put(row, QStringLiteral("业务状态"),
+      JobStatus(card.FieldByName(QStringLiteral("GOODSSTATUS")).AsInteger()));
+  Put(row, QStringLiteral("费用状态"),
+      ChargeStatus(card.FieldByName(QStringLiteral("STATUS")).AsInteger()));
   Put(row, QStringLiteral("业务类型"), JobType(text(QStringLiteral("POSTED"))));
-  Put(row, QStringLiteral("周次"), WeekOfYear(row.FieldByName(QStringLiteral("会计期间")).AsDateTime().date()));
+  Put(row, QStringLiteral("周次"),
+      WeekOfYear(row.FieldByName(QStringLiteral("会计期间")).AsDateTime().date()));
   const QString mode = ShipmentMode(text(QStringLiteral("BSTYPE")));
   if (!mode.isEmpty()) Put(row, QStringLiteral("装运方式"), mode);
-  Put(row, QStringLiteral("委托单位"), customer(QStringLiteral("委托单位"), QStringLiteral("CONTROLLERID")));
-  Put(row, QStringLiteral("发货人"), customer(QStringLiteral("发货人"), QStringLiteral("SHIPPERID")));
-  Put(row, QStringLiteral("收货人"), customer(QStringLiteral("收货人"), QStringLiteral("CONSIGNEEID")));
-  Put(row, QStringLiteral("通知人"), customer(QStringLiteral("通知人"), QStringLiteral("NOTIFYPARTYID")));
+  Put(row, QStringLiteral("委托单位"),
+      customer(QStringLiteral("委托单位"), QStringLiteral("CONTROLLERID")));
+  Put(row, QStringLiteral("发货人"),
+      customer(QStringLiteral("发货人"), QStringLiteral("SHIPPERID")));
+  Put(row, QStringLiteral("收货人"),
+      customer(QStringLiteral("收货人"), QStringLiteral("CONSIGNEEID")));
+  Put(row, QStringLiteral("通知人"),
+      customer(QStringLiteral("通知人"), QStringLiteral("NOTIFYPARTYID")));
   Put(row, QStringLiteral("发货人代码"), text(QStringLiteral("SHIPPER")));
   Put(row, QStringLiteral("收货人代码"), text(QStringLiteral("CONSIGNEE")));
   Put(row, QStringLiteral("通知人代码"), text(QStringLiteral("NOTIFYPARTY")));
@@ -97,24 +111,31 @@ void MapShipmentHeader(Workspace& ws, const QString& key) {
   Put(row, QStringLiteral("箱TEU"), 0);
   const QString opid = text(QStringLiteral("OPID"));
   Put(row, QStringLiteral("录入人"), LookupEmployeeName(ws, QStringLiteral("录入人"), opid));
-  Put(row, QStringLiteral("录入日期"), DateText(card.FieldByName(QStringLiteral("BSDATE")).AsDateTime()));
+  Put(row, QStringLiteral("录入日期"),
+      DateText(card.FieldByName(QStringLiteral("BSDATE")).AsDateTime()));
   Put(row, QStringLiteral("操作员"), LookupEmployeeName(ws, QStringLiteral("操作员"), opid));
   Put(row, QStringLiteral("揽货人"), text(QStringLiteral("SALEID")));
   Put(row, QStringLiteral("客服员"), LookupEmployeeName(ws, QStringLiteral("客服员"), opid));
   Put(row, QStringLiteral("航线"), text(QStringLiteral("LANEID")));
-  Put(row, QStringLiteral("船公司"), customer(QStringLiteral("船公司"), QStringLiteral("CARRIERID")));
-  Put(row, QStringLiteral("货代公司"), customer(QStringLiteral("货代公司"), QStringLiteral("FCARRIERID")));
-  Put(row, QStringLiteral("报关行"), customer(QStringLiteral("报关行"), QStringLiteral("CUSTBROKERID")));
+  Put(row, QStringLiteral("船公司"),
+      customer(QStringLiteral("船公司"), QStringLiteral("CARRIERID")));
+  Put(row, QStringLiteral("货代公司"),
+      customer(QStringLiteral("货代公司"), QStringLiteral("FCARRIERID")));
+  Put(row, QStringLiteral("报关行"),
+      customer(QStringLiteral("报关行"), QStringLiteral("CUSTBROKERID")));
   Put(row, QStringLiteral("备注"), text(QStringLiteral("REMARKS")));
-  Put(row, QStringLiteral("承运车队"), customer(QStringLiteral("承运车队"), QStringLiteral("MOTORID")));
+  Put(row, QStringLiteral("承运车队"),
+      customer(QStringLiteral("承运车队"), QStringLiteral("MOTORID")));
   later_date(QStringLiteral("报关日期"), QStringLiteral("CUSTBROKERTIME"));
   Put(row, QStringLiteral("操作部门"), LookupDeptNameByCode(ws, QStringLiteral("操作部门"), opid));
-  Put(row, QStringLiteral("销售部门"), LookupDeptNameByName(ws, QStringLiteral("销售部门"), text(QStringLiteral("SALEID"))));
+  Put(row, QStringLiteral("销售部门"),
+      LookupDeptNameByName(ws, QStringLiteral("销售部门"), text(QStringLiteral("SALEID"))));
   Put(row, QStringLiteral("业务来源"), text(QStringLiteral("MARKET")));
   Put(row, QStringLiteral("来源明细"), text(QStringLiteral("MARKETNAME")));
   Put(row, QStringLiteral("财务"), 0);
   for (const QString& standard :
-       {QStringLiteral("主提单标准"), QStringLiteral("分提单标准"), QStringLiteral("委托标准"), QStringLiteral("报关标准"), QStringLiteral("报检标准")}) {
+       {QStringLiteral("主提单标准"), QStringLiteral("分提单标准"), QStringLiteral("委托标准"),
+        QStringLiteral("报关标准"), QStringLiteral("报检标准")}) {
     Put(row, standard, key);
   }
   Put(row, QStringLiteral("分部名称"), LookupBranchName(ws, QStringLiteral("分部名称"), opid));

@@ -16,9 +16,9 @@ namespace {
 // The current date and time in the system's short date and long time format.
 QString Now() {
   const QLocale locale = QLocale::system();
-  return locale.toString(
-      QDateTime::currentDateTime(),
-      locale.dateFormat(QLocale::ShortFormat) + QStringLiteral(" ") + locale.timeFormat(QLocale::LongFormat));
+  return locale.toString(QDateTime::currentDateTime(), locale.dateFormat(QLocale::ShortFormat) +
+                                                           QStringLiteral(" ") +
+                                                           locale.timeFormat(QLocale::LongFormat));
 }
 
 void CloseShipmentDatasets(Workspace& ws) {
@@ -53,10 +53,10 @@ void ImportShipment(Workspace& ws) {
   // datasets on an error, so the next run reads it afresh and never holds amounts the target does
   // not.
   ForRecord(bsno, [&] {
-    RunInTargetTransaction(ws,
-                           {.close = {&ws.t_ch_fee_do, &ws.t_ch_fee, &ws.t_op_ctn, &ws.t_op_seae,
-                                      &ws.t_ch_balance}},
-                           [&] { had_charges = WriteShipment(ws); });
+    RunInTargetTransaction(
+        ws,
+        {.close = {&ws.t_ch_fee_do, &ws.t_ch_fee, &ws.t_op_ctn, &ws.t_op_seae, &ws.t_ch_balance}},
+        [&] { had_charges = WriteShipment(ws); });
   });
   if (had_charges) ws.log().Add(bsno + QStringLiteral("费用数据导入完成！"));
 }
@@ -66,7 +66,8 @@ void ImportShipment(Workspace& ws) {
 void ImportShipments(Workspace& ws) {
   Dataset& shipments = ws.busicard;
   const int count = shipments.RecordCount();
-  ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) + QStringLiteral("条数据,开始时间") + Now());
+  ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) +
+               QStringLiteral("条数据,开始时间") + Now());
   ws.progress().SetMaximum(count);
   ws.progress().SetPosition(0);
   ws.t_code_ctn.Open();

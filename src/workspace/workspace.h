@@ -49,7 +49,8 @@ class Workspace {
   Dataset qrytemp2{source, QStringLiteral("qrytemp2")};
 
   // Target.
-  Dataset t_op_seae{target, QStringLiteral("t_op_seae"), QStringLiteral("select * from t_op_seai ")};
+  Dataset t_op_seae{target, QStringLiteral("t_op_seae"),
+                    QStringLiteral("select * from t_op_seai ")};
   Dataset t_op_ctn{target, QStringLiteral("t_op_ctn")};
   Dataset t_ch_fee{target, QStringLiteral("t_ch_fee")};
   Dataset t_ch_fee_do{target, QStringLiteral("t_ch_fee_do")};
@@ -66,14 +67,16 @@ class Workspace {
                          QStringLiteral("select * from t_sys_employee")};
   Dataset t_sys_department{target, QStringLiteral("t_sys_department"),
                            QStringLiteral("select * from t_sys_department")};
-  Dataset t_sys_code{target, QStringLiteral("t_sys_code"), QStringLiteral("select * from t_sys_code")};
+  Dataset t_sys_code{target, QStringLiteral("t_sys_code"),
+                     QStringLiteral("select * from t_sys_code")};
   Dataset t_sys_code_data_all{
       target, QStringLiteral("t_sys_code_data_all"),
       QStringLiteral("select distinct 属性 from t_sys_code_data \nwhere 属性<>'3006'")};
   Dataset t_sys_code_data{target, QStringLiteral("t_sys_code_data")};
   Dataset t_sys_code_emp{target, QStringLiteral("t_sys_code_emp")};
   Dataset t_sys_code_sql{target, QStringLiteral("t_sys_code_sql")};
-  Dataset t_code_fee{target, QStringLiteral("t_code_fee"), QStringLiteral("select * from t_code_fee")};
+  Dataset t_code_fee{target, QStringLiteral("t_code_fee"),
+                     QStringLiteral("select * from t_code_fee")};
   Dataset t_code_trade{target, QStringLiteral("t_code_trade"),
                        QStringLiteral("select * from t_code_trade")};
   Dataset t_code_source{target, QStringLiteral("t_code_source"),
@@ -81,13 +84,15 @@ class Workspace {
   Dataset t_code_source_dl{target, QStringLiteral("t_code_source_dl"),
                            QStringLiteral("select * from t_code_source_dl")};
 
-  StoredProc p_id{target, QStringLiteral("p_id"),
+  StoredProc p_id{target,
+                  QStringLiteral("p_id"),
                   {{QStringLiteral("str"), StoredProc::Direction::kInputOutput, {}}}};
   StoredProc p_no_get{target,
                       QStringLiteral("p_no_get"),
                       {{QStringLiteral("Code"), StoredProc::Direction::kInput, {}},
                        {QStringLiteral("Num"), StoredProc::Direction::kInputOutput, {}}}};
-  StoredProc p_op_gain{target, QStringLiteral("p_op_gain"),
+  StoredProc p_op_gain{target,
+                       QStringLiteral("p_op_gain"),
                        {{QStringLiteral("@con_no"), StoredProc::Direction::kInput, {}}}};
 
   // The container summary counts per type code. The code keeps its whole length: a code cut to a

@@ -75,17 +75,18 @@ TEST_P(ContainerSummaryTest, FillsTheShipmentsContainerColumns) {
   testing::TestDatabases db(GetParam());
   db.ExecTarget(
       QStringLiteral("INSERT INTO t_code_ctn_de (id, 箱型1, 箱型2, 箱型4, 箱型10) "
-      "VALUES (1, '20GP', '40HC', '20GP', '40HCLONGER');\n"
-      "INSERT INTO t_code_ctn_de (id, 箱型3) VALUES (2, '45HQ');\n"));
+                     "VALUES (1, '20GP', '40HC', '20GP', '40HCLONGER');\n"
+                     "INSERT INTO t_code_ctn_de (id, 箱型3) VALUES (2, '45HQ');\n"));
   testing::RecordingLog log;
   testing::RecordingProgress progress;
   Workspace ws(log, progress);
   ws.Connect(db.config_dir());
   ws.t_code_ctn_de.Open();
-  MemoryTable containers(QStringLiteral("containers"), {{QStringLiteral("代码"), QMetaType::QString, 0},
-                                           {QStringLiteral("表现形式"), QMetaType::QString, 0},
-                                           {QStringLiteral("数量"), QMetaType::Int, 0},
-                                           {QStringLiteral("TEU"), QMetaType::Int, 0}});
+  MemoryTable containers(QStringLiteral("containers"),
+                         {{QStringLiteral("代码"), QMetaType::QString, 0},
+                          {QStringLiteral("表现形式"), QMetaType::QString, 0},
+                          {QStringLiteral("数量"), QMetaType::Int, 0},
+                          {QStringLiteral("TEU"), QMetaType::Int, 0}});
   for (const SummaryCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const QString key = QString::fromLatin1(c.name).left(12);
@@ -115,8 +116,9 @@ TEST_P(ContainerSummaryTest, FillsTheShipmentsContainerColumns) {
 
     EXPECT_EQ(containers.FieldByName(QStringLiteral("代码")).AsString(), entry_code);
     const auto rows = db.TargetRows(
-        QStringLiteral("select 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, 箱型10, 其他箱型, "
-        "箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai where 编号 = '") +
+        QStringLiteral("select 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, "
+                       "箱型10, 其他箱型, "
+                       "箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai where 编号 = '") +
         key + QStringLiteral("'"));
     ASSERT_EQ(rows.size(), 1u);
     std::vector<std::string> actual;

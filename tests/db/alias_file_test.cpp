@@ -87,8 +87,8 @@ TEST_F(AliasFileTest, PostgresAliasTakesThePasswordFromTheDefaultVariable) {
   EXPECT_EQ(settings.password, "pa;ss");
   EXPECT_TRUE(settings.read_only);
   EXPECT_EQ(settings.description, QStringLiteral("source database (alias qarn85 in %1: PostgreSQL "
-                                             "127.0.0.1:5433/legacy)")
-                                  .arg(AliasesPath()));
+                                                 "127.0.0.1:5433/legacy)")
+                                      .arg(AliasesPath()));
 }
 
 TEST_F(AliasFileTest, PasswordComesFromANamedVariableOrAnOwnerOnlyFile) {
@@ -117,8 +117,8 @@ TEST_F(AliasFileTest, OdbcAliasCarriesTheLoginInsideTheConnectionString) {
        "DRIVER={PostgreSQL Unicode};SERVER=db;DATABASE=legacy;UID=reader;PWD={x;y}}};"},
   };
   for (const auto& c : cases) {
-    const ConnectionSettings settings = Resolve(QByteArray("[qarn85]\nDriver=ODBC\nUser Name=reader\n") +
-                                        "Database=" + c.database + "\n");
+    const ConnectionSettings settings = Resolve(
+        QByteArray("[qarn85]\nDriver=ODBC\nUser Name=reader\n") + "Database=" + c.database + "\n");
     EXPECT_EQ(settings.engine, ConnectionSettings::Engine::kOdbc);
     EXPECT_EQ(settings.database, c.odbc);
     EXPECT_TRUE(settings.user.isEmpty());

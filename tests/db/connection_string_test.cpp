@@ -127,7 +127,7 @@ TEST_P(TargetSettingsTest, MapsTheProviderToAnEngine) {
   EXPECT_EQ(settings.connect_timeout_seconds, 1000);
   EXPECT_EQ(settings.command_timeout_seconds, 120000);
   EXPECT_EQ(settings.description, QStringLiteral("target database (server.ini in %1: %2)")
-                                  .arg(QDir::toNativeSeparators(dir), c.described));
+                                      .arg(QDir::toNativeSeparators(dir), c.described));
 }
 
 using Engine = ConnectionSettings::Engine;
@@ -196,7 +196,7 @@ TEST(TargetSettingsErrorTest, NamesServerIniAndNeverThePassword) {
   for (const auto& c : cases) {
     try {
       TargetSettingsFromConnectionString(c.ado, QStringLiteral("/etc/seaimport"),
-                                     QStringLiteral("FreeTDS"));
+                                         QStringLiteral("FreeTDS"));
       ADD_FAILURE() << "no error for " << c.ado;
     } catch (const DatabaseError& error) {
       const QString message = error.message();

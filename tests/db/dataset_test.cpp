@@ -33,7 +33,8 @@ TEST_P(DatasetTest, WalksRowsAndReadsNullsByTheLegacyRules) {
   EXPECT_EQ(ctn.RecordCount(), 2);
   EXPECT_FALSE(ctn.IsEmpty());
   QStringList seen;
-  for (ctn.First(); !ctn.Eof(); ctn.Next()) seen << ctn.FieldByName(QStringLiteral("表现形式")).AsString();
+  for (ctn.First(); !ctn.Eof(); ctn.Next())
+    seen << ctn.FieldByName(QStringLiteral("表现形式")).AsString();
   EXPECT_EQ(seen, (QStringList{QStringLiteral("20'GP"), QString()}));
   EXPECT_TRUE(ctn.Eof());
 
@@ -49,7 +50,8 @@ TEST_P(DatasetTest, WalksRowsAndReadsNullsByTheLegacyRules) {
   // Names resolve whatever their case; PostgreSQL reports its folded names.
   EXPECT_EQ(ctn.FieldByName(QStringLiteral("代码")).AsString(), QStringLiteral("40HC"));
 
-  Dataset empty(target_, QStringLiteral("empty"), QStringLiteral("select * from t_code_ctn where 1=0"));
+  Dataset empty(target_, QStringLiteral("empty"),
+                QStringLiteral("select * from t_code_ctn where 1=0"));
   empty.Open();
   EXPECT_TRUE(empty.Eof());
   EXPECT_TRUE(empty.IsEmpty());
@@ -104,15 +106,16 @@ TEST_P(DatasetTest, PostOfAnInsertWritesAssignedColumnsAndReadsBackGeneratedValu
   EXPECT_GT(fee.FieldByName(QStringLiteral("CH_ID")).AsInteger(), first_id);
 
   // Unassigned columns keep the target's defaults (汇率 defaults to 1, flags to 0).
-  EXPECT_EQ(db_.TargetRows(QStringLiteral("select 金额, 是否对帐, 汇率 from t_ch_fee order by ch_id")),
-            (std::vector<QStringList>{{QStringLiteral("12.5"), QStringLiteral("0"), QStringLiteral("1")},
-                                      {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}}));
+  EXPECT_EQ(
+      db_.TargetRows(QStringLiteral("select 金额, 是否对帐, 汇率 from t_ch_fee order by ch_id")),
+      (std::vector<QStringList>{{QStringLiteral("12.5"), QStringLiteral("0"), QStringLiteral("1")},
+                                {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}}));
 }
 
 TEST_P(DatasetTest, PostOfAnEditUpdatesTheRowByItsPrimaryKey) {
-  db_.ExecTarget(QStringLiteral(
-      "INSERT INTO t_op_seai (编号, 委托编号) VALUES ('K1', 'A');\n"
-      "INSERT INTO t_op_seai (编号, 委托编号) VALUES ('K2', 'B');\n"));
+  db_.ExecTarget(
+      QStringLiteral("INSERT INTO t_op_seai (编号, 委托编号) VALUES ('K1', 'A');\n"
+                     "INSERT INTO t_op_seai (编号, 委托编号) VALUES ('K2', 'B');\n"));
   Dataset seai(target_, QStringLiteral("t_op_seae"), QStringLiteral("select * from t_op_seai "));
   seai.Open();
   ASSERT_TRUE(seai.Locate(QStringLiteral("编号"), QStringLiteral("K2")));
@@ -121,20 +124,24 @@ TEST_P(DatasetTest, PostOfAnEditUpdatesTheRowByItsPrimaryKey) {
   seai.FieldByName(QStringLiteral("集装箱")).SetValue(QStringLiteral("40'HC*2"));
   seai.Post();
   EXPECT_EQ(seai.FieldByName(QStringLiteral("箱TEU")).AsInteger(), 4);
-  EXPECT_EQ(db_.TargetRows(QStringLiteral("select 编号, 箱TEU, 集装箱 from t_op_seai order by 编号")),
-            (std::vector<QStringList>{{QStringLiteral("K1"), QStringLiteral("0"), QStringLiteral("<null>")},
-                                      {QStringLiteral("K2"), QStringLiteral("4"), QStringLiteral("40'HC*2")}}));
+  EXPECT_EQ(
+      db_.TargetRows(QStringLiteral("select 编号, 箱TEU, 集装箱 from t_op_seai order by 编号")),
+      (std::vector<QStringList>{
+          {QStringLiteral("K1"), QStringLiteral("0"), QStringLiteral("<null>")},
+          {QStringLiteral("K2"), QStringLiteral("4"), QStringLiteral("40'HC*2")}}));
 }
 
 TEST_P(DatasetTest, LocateMatchesWholeValuesOnSeveralFieldsAndSeesPostedRows) {
-  db_.ExecTarget(QStringLiteral(
-      "INSERT INTO t_ch_balance (客户名称, 结算日期, 帐单编号, 人民币金额) "
-      "VALUES ('上海远洋', '2008-01-05', 'BA2008010001', 100);\n"));
-  Dataset balance(target_, QStringLiteral("t_ch_balance"), QStringLiteral("select *  from t_ch_balance"));
+  db_.ExecTarget(
+      QStringLiteral("INSERT INTO t_ch_balance (客户名称, 结算日期, 帐单编号, 人民币金额) "
+                     "VALUES ('上海远洋', '2008-01-05', 'BA2008010001', 100);\n"));
+  Dataset balance(target_, QStringLiteral("t_ch_balance"),
+                  QStringLiteral("select *  from t_ch_balance"));
   balance.Open();
   const QString fields = QStringLiteral("客户名称;结算日期");
   EXPECT_TRUE(balance.Locate(fields, {QStringLiteral("上海远洋"), QStringLiteral("2008-01-05")}));
-  EXPECT_EQ(balance.FieldByName(QStringLiteral("帐单编号")).AsString(), QStringLiteral("BA2008010001"));
+  EXPECT_EQ(balance.FieldByName(QStringLiteral("帐单编号")).AsString(),
+            QStringLiteral("BA2008010001"));
   // Whole values, case and blanks included.
   EXPECT_FALSE(balance.Locate(fields, {QStringLiteral("上海远洋 "), QStringLiteral("2008-01-05")}));
   EXPECT_FALSE(balance.Locate(fields, {QStringLiteral("上海"), QStringLiteral("2008-01-05")}));
@@ -163,9 +170,9 @@ TEST_P(DatasetTest, LocateMatchesWholeValuesOnSeveralFieldsAndSeesPostedRows) {
 }
 
 TEST_P(DatasetTest, BookmarksRequeryAndTheAfterInsertHook) {
-  db_.ExecTarget(QStringLiteral(
-      "INSERT INTO t_code_trade (航线代码, 航线) VALUES ('1', 'A');\n"
-      "INSERT INTO t_code_trade (航线代码, 航线) VALUES ('2', 'B');\n"));
+  db_.ExecTarget(
+      QStringLiteral("INSERT INTO t_code_trade (航线代码, 航线) VALUES ('1', 'A');\n"
+                     "INSERT INTO t_code_trade (航线代码, 航线) VALUES ('2', 'B');\n"));
   Dataset trade(target_, QStringLiteral("t_code_trade"),
                 QStringLiteral("select * from t_code_trade order by 航线代码"));
   int hooks = 0;
@@ -203,12 +210,14 @@ TEST_P(DatasetTest, ExecSqlWithParametersAndTransactions) {
   temp.SetSql(QStringLiteral("delete from t_code_trade"));
   temp.ExecSQL();
   target_.RollbackTrans();
-  EXPECT_EQ(db_.TargetValue(QStringLiteral("select 航线 from t_code_trade")), QStringLiteral("日本线"));
+  EXPECT_EQ(db_.TargetValue(QStringLiteral("select 航线 from t_code_trade")),
+            QStringLiteral("日本线"));
 
   target_.BeginTrans();
   temp.ExecSQL();
   target_.CommitTrans();
-  EXPECT_EQ(db_.TargetValue(QStringLiteral("select count(*) from t_code_trade")), QStringLiteral("0"));
+  EXPECT_EQ(db_.TargetValue(QStringLiteral("select count(*) from t_code_trade")),
+            QStringLiteral("0"));
 
   // After a failed statement the transaction can still be rolled back (PostgreSQL refuses every
   // statement in between).
@@ -250,7 +259,8 @@ TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounter
   p_op_gain.ParamByName(QStringLiteral("@con_no")) = QStringLiteral("K1");
   p_op_gain.ExecProc();
   EXPECT_EQ(db_.TargetRows(QStringLiteral("select 应收合计, 应付合计, 毛利 from t_op_seai")),
-            (std::vector<QStringList>{{QStringLiteral("170"), QStringLiteral("50"), QStringLiteral("120")}}));
+            (std::vector<QStringList>{
+                {QStringLiteral("170"), QStringLiteral("50"), QStringLiteral("120")}}));
   EXPECT_THROW(p_op_gain.ParamByName(QStringLiteral("nosuch")), DatabaseError);
 }
 
@@ -260,16 +270,17 @@ INSTANTIATE_TEST_SUITE_P(Engines, DatasetTest, ::testing::ValuesIn(testing::Test
 // Master-detail on the source side: a detail runs again for the master's new row.
 TEST(DetailDatasetTest, FollowsItsMaster) {
   TestDatabases db;
-  db.LoadLegacy(QStringLiteral(
-      "INSERT INTO busicard (BSNO) VALUES ('B1');\n"
-      "INSERT INTO busicard (BSNO) VALUES ('B2');\n"
-      "INSERT INTO busicard (BSNO) VALUES ('B3');\n"
-      "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('B1', '20GP', 1);\n"
-      "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('B1', '40HC', 2);\n"
-      "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('B2', '45HC', 3);\n"));
+  db.LoadLegacy(
+      QStringLiteral("INSERT INTO busicard (BSNO) VALUES ('B1');\n"
+                     "INSERT INTO busicard (BSNO) VALUES ('B2');\n"
+                     "INSERT INTO busicard (BSNO) VALUES ('B3');\n"
+                     "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('B1', '20GP', 1);\n"
+                     "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('B1', '40HC', 2);\n"
+                     "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('B2', '45HC', 3);\n"));
   Connection source(QStringLiteral("source"));
   source.Open(db.legacy_settings());
-  Dataset busicard(source, QStringLiteral("busicard"), QStringLiteral("select * from busicard order by bsno"));
+  Dataset busicard(source, QStringLiteral("busicard"),
+                   QStringLiteral("select * from busicard order by bsno"));
   Dataset bscntrqty(source, QStringLiteral("bscntrqty"),
                     QStringLiteral("select * from bscntrqty where bsno=:bsno order by cntr"));
   bscntrqty.SetMaster(&busicard);

@@ -46,7 +46,8 @@ TEST(MemoryTableTest, InsertsBeforeTheCurrentRow) {
       {{"A", "B", "A", "C"}, {"B*1", "C*1", "A*2"}},
       {{}, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Summarize(table, c.codes), c.order) << c.codes.join(',').toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(Summarize(table, c.codes), c.order) << c.codes.join(',').toStdString();
 }
 
 TEST(MemoryTableTest, CutsTextsToTheirWidthInCodePage936Bytes) {
@@ -70,7 +71,8 @@ TEST(MemoryTableTest, CloseDiscardsRowsAndCopyFromReplacesThem) {
     source.FieldByName(QStringLiteral("属性")).SetValue(QString::fromLatin1(value));
     source.Post();
   }
-  MemoryTable detail(QStringLiteral("memtblDetail"), {{QStringLiteral("属性"), QMetaType::QString, 10}});
+  MemoryTable detail(QStringLiteral("memtblDetail"),
+                     {{QStringLiteral("属性"), QMetaType::QString, 10}});
   detail.Open();
   detail.CopyFrom(source);
   EXPECT_EQ(detail.RecordCount(), 2);

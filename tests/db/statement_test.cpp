@@ -18,13 +18,18 @@ TEST(StatementTest, NamedParametersBecomePositionalMarkers) {
     const char* positional;
     QStringList names;
   } cases[] = {
-      {"select * from bscntrqty where bsno=:bsno", "select * from bscntrqty where bsno=?", {"bsno"}},
-      {"select * from t where a=:a and b = :b_2 or c=:a", "select * from t where a=? and b = ? or c=?",
+      {"select * from bscntrqty where bsno=:bsno",
+       "select * from bscntrqty where bsno=?",
+       {"bsno"}},
+      {"select * from t where a=:a and b = :b_2 or c=:a",
+       "select * from t where a=? and b = ? or c=?",
        {"a", "b_2", "a"}},
-      {"select '10:30' as t, x::text from y where z=:z", "select '10:30' as t, x::text from y where z=?",
+      {"select '10:30' as t, x::text from y where z=:z",
+       "select '10:30' as t, x::text from y where z=?",
        {"z"}},
       {"select * from busicard where tradetype='IMP' AND PERIOD='200801'",
-       "select * from busicard where tradetype='IMP' AND PERIOD='200801'", {}},
+       "select * from busicard where tradetype='IMP' AND PERIOD='200801'",
+       {}},
   };
   for (const auto& c : cases) {
     const Statement statement = Statement::Parse(QString::fromUtf8(c.sql));
@@ -32,13 +37,17 @@ TEST(StatementTest, NamedParametersBecomePositionalMarkers) {
     EXPECT_EQ(statement.parameter_names, c.names) << c.sql;
   }
   // Qt mis-binds non-ASCII placeholder names; they are refused rather than silently dropped.
-  EXPECT_THROW(Statement::Parse(QStringLiteral("select * from t_op_ctn where 编号=:编号")), DatabaseError);
+  EXPECT_THROW(Statement::Parse(QStringLiteral("select * from t_op_ctn where 编号=:编号")),
+               DatabaseError);
 }
 
 TEST(StatementTest, TableOfSelect) {
-  EXPECT_EQ(TableOfSelect(QStringLiteral("select * from t_op_seai where 编号=:key")), QStringLiteral("t_op_seai"));
-  EXPECT_EQ(TableOfSelect(QStringLiteral("select top 0 *  from t_ch_fee_do")), QStringLiteral("t_ch_fee_do"));
-  EXPECT_EQ(TableOfSelect(QStringLiteral("select * from t_code_ctn\norder by 代码")), QStringLiteral("t_code_ctn"));
+  EXPECT_EQ(TableOfSelect(QStringLiteral("select * from t_op_seai where 编号=:key")),
+            QStringLiteral("t_op_seai"));
+  EXPECT_EQ(TableOfSelect(QStringLiteral("select top 0 *  from t_ch_fee_do")),
+            QStringLiteral("t_ch_fee_do"));
+  EXPECT_EQ(TableOfSelect(QStringLiteral("select * from t_code_ctn\norder by 代码")),
+            QStringLiteral("t_code_ctn"));
 }
 
 // SQL Server cannot run here; its statements are checked as text.
@@ -46,23 +55,28 @@ TEST(DialectTest, StatementTextsPerEngine) {
   const Dialect server(ConnectionSettings::Engine::kOdbc);
   const Dialect postgres(ConnectionSettings::Engine::kPostgres);
   const Dialect sqlite(ConnectionSettings::Engine::kSqlite);
-  EXPECT_EQ(server.Insert(QStringLiteral("t_ch_fee"), {QStringLiteral("编号"), QStringLiteral("金额")},
-                          {QStringLiteral("CH_ID"), QStringLiteral("汇率")}),
-            QStringLiteral("INSERT INTO t_ch_fee ([编号], [金额]) OUTPUT INSERTED.[CH_ID], "
-                           "INSERTED.[汇率] VALUES (?, ?)"));
-  EXPECT_EQ(postgres.Insert(QStringLiteral("t_ch_fee"), {QStringLiteral("编号")}, {QStringLiteral("ch_id")}),
+  EXPECT_EQ(
+      server.Insert(QStringLiteral("t_ch_fee"), {QStringLiteral("编号"), QStringLiteral("金额")},
+                    {QStringLiteral("CH_ID"), QStringLiteral("汇率")}),
+      QStringLiteral("INSERT INTO t_ch_fee ([编号], [金额]) OUTPUT INSERTED.[CH_ID], "
+                     "INSERTED.[汇率] VALUES (?, ?)"));
+  EXPECT_EQ(postgres.Insert(QStringLiteral("t_ch_fee"), {QStringLiteral("编号")},
+                            {QStringLiteral("ch_id")}),
             QStringLiteral("INSERT INTO t_ch_fee (\"编号\") VALUES (?) RETURNING \"ch_id\""));
   EXPECT_EQ(sqlite.Insert(QStringLiteral("t"), {QStringLiteral("a")}, {}),
             QStringLiteral("INSERT INTO t (\"a\") VALUES (?)"));
-  EXPECT_EQ(server.UpdateByKey(QStringLiteral("t_op_seai"), {QStringLiteral("箱TEU")}, {QStringLiteral("编号")}),
+  EXPECT_EQ(server.UpdateByKey(QStringLiteral("t_op_seai"), {QStringLiteral("箱TEU")},
+                               {QStringLiteral("编号")}),
             QStringLiteral("UPDATE t_op_seai SET [箱TEU] = ? WHERE [编号] = ?"));
   EXPECT_EQ(sqlite.UpdateByKey(QStringLiteral("t"), {QStringLiteral("a"), QStringLiteral("b")},
                                {QStringLiteral("k1"), QStringLiteral("k2")}),
             QStringLiteral("UPDATE t SET \"a\" = ?, \"b\" = ? WHERE \"k1\" = ? AND \"k2\" = ?"));
-  EXPECT_EQ(server.SelectNone(QStringLiteral("t_ch_fee_do")), QStringLiteral("select top 0 * from t_ch_fee_do"));
+  EXPECT_EQ(server.SelectNone(QStringLiteral("t_ch_fee_do")),
+            QStringLiteral("select top 0 * from t_ch_fee_do"));
   EXPECT_EQ(postgres.SelectNone(QStringLiteral("t_ch_fee_do")),
             QStringLiteral("select * from t_ch_fee_do where 1=0"));
-  EXPECT_EQ(server.OdbcCall(QStringLiteral("p_no_get"), 2), QStringLiteral("{call p_no_get(?, ?)}"));
+  EXPECT_EQ(server.OdbcCall(QStringLiteral("p_no_get"), 2),
+            QStringLiteral("{call p_no_get(?, ?)}"));
   EXPECT_EQ(server.Quote(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
   EXPECT_EQ(postgres.MetadataName(QStringLiteral("T_CH_FEE")), QStringLiteral("t_ch_fee"));
 }

@@ -21,11 +21,16 @@ TEST_P(DocumentNumbersTest, DrawsKeysAndNumbersFromTheTargetsCounters) {
   EXPECT_EQ(NewRecordId(ws), QStringLiteral("000000000001"));
   EXPECT_EQ(NewRecordId(ws), QStringLiteral("000000000002"));
   // One counter per prefix and month; the month always has two digits.
-  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 10, 1)), QStringLiteral("SI2008100001"));
-  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 10, 31)), QStringLiteral("SI2008100002"));
-  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 9, 30)), QStringLiteral("SI2008090001"));
-  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("BP"), QDate(2008, 10, 1)), QStringLiteral("BP2008100001"));
-  EXPECT_EQ(db.TargetValue(QStringLiteral("select 当前值 from t_sys_no where 代码 = 'SI200810'")), QStringLiteral("2"));
+  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 10, 1)),
+            QStringLiteral("SI2008100001"));
+  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 10, 31)),
+            QStringLiteral("SI2008100002"));
+  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("SI"), QDate(2008, 9, 30)),
+            QStringLiteral("SI2008090001"));
+  EXPECT_EQ(NextDocumentNo(ws, QStringLiteral("BP"), QDate(2008, 10, 1)),
+            QStringLiteral("BP2008100001"));
+  EXPECT_EQ(db.TargetValue(QStringLiteral("select 当前值 from t_sys_no where 代码 = 'SI200810'")),
+            QStringLiteral("2"));
 }
 
 TEST_P(DocumentNumbersTest, ANullKeyIsAnErrorNotAnEmptyKey) {
@@ -33,8 +38,8 @@ TEST_P(DocumentNumbersTest, ANullKeyIsAnErrorNotAnEmptyKey) {
     GTEST_SKIP() << "the embedded target's procedures always return a key";
   }
   testing::TestDatabases db(GetParam());
-  db.ExecTarget(
-      QStringLiteral("CREATE OR REPLACE PROCEDURE p_id(INOUT str VARCHAR(12)) LANGUAGE plpgsql AS $$ "
+  db.ExecTarget(QStringLiteral(
+      "CREATE OR REPLACE PROCEDURE p_id(INOUT str VARCHAR(12)) LANGUAGE plpgsql AS $$ "
       "BEGIN str := NULL; END $$;"));
   testing::RecordingLog log;
   testing::RecordingProgress progress;

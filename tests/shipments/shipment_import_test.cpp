@@ -14,7 +14,8 @@ namespace seaimport {
 namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
-const QString kImportQuery = QStringLiteral("select * from busicard where TRADETYPE='IMP' order by BSNO");
+const QString kImportQuery =
+    QStringLiteral("select * from busicard where TRADETYPE='IMP' order by BSNO");
 const std::string kStartLine = "开始导入数据,共计";
 const std::string kEndLine = "全部业务数据导入完成,";
 
@@ -89,9 +90,10 @@ TEST_P(ShipmentImportTest, WritesTheHeaderKeysDatesAndNumbers) {
   Run();
   const std::string k1 = "000000000001", k2 = "000000000002", k3 = "000000000003",
                     k4 = "000000000004";
-  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 编号, 主编号, 会计期间, 业务编号, 周次, 录入日期, 进口日期, "
-                   "报关日期, 主提单标准, 分提单标准, 委托标准, 报关标准, 报检标准 "
-                   "from t_op_seai order by 委托编号")),
+  EXPECT_EQ(Target(QStringLiteral(
+                "select 委托编号, 编号, 主编号, 会计期间, 业务编号, 周次, 录入日期, 进口日期, "
+                "报关日期, 主提单标准, 分提单标准, 委托标准, 报关标准, 报检标准 "
+                "from t_op_seai order by 委托编号")),
             (Rows{{"S001", k1, k1, "2008-01-01", "SI2008010001", "53", "2008-01-01", "2008-01-03",
                    "2008-01-04", k1, k1, k1, k1, k1},
                   {"S002", k2, k2, "1899-12-30", "SI1899120001", "52", "1899-12-30", "<null>",
@@ -101,15 +103,16 @@ TEST_P(ShipmentImportTest, WritesTheHeaderKeysDatesAndNumbers) {
                   {"S004", k4, k4, "2008-02-10", "SI2008020001", "6", "2008-02-10", "<null>",
                    "<null>", k4, k4, k4, k4, k4}}));
   EXPECT_EQ(
-      Target(QStringLiteral("select 委托编号, 主提单号, 分提单号, 业务状态, 费用状态, 业务类型, 装运方式, "
-             "付费方式 from t_op_seai order by 委托编号")),
+      Target(QStringLiteral(
+          "select 委托编号, 主提单号, 分提单号, 业务状态, 费用状态, 业务类型, 装运方式, "
+          "付费方式 from t_op_seai order by 委托编号")),
       (Rows{{"S001", "MBL1", "HBL1", "业务封帐", "费用封帐", "更改单", "整箱", "FREIGHT PREPAID"},
             {"S002", "", "", "接受委托", "录入状态", "普通货", "<null>", "<null>"},
             {"S003", "", "", "接受委托", "录入状态", "普通货", "拼箱主票", "FREIGHT COLLECT"},
             {"S004", "", "", "接受委托", "录入状态", "普通货", "<null>", "<null>"}}));
   EXPECT_EQ(
-      Target(
-          QStringLiteral("select 委托编号, 发货人代码, 收货人代码, 通知人代码, 航次, 装货港, 卸货港, 提单份数, "
+      Target(QStringLiteral(
+          "select 委托编号, 发货人代码, 收货人代码, 通知人代码, 航次, 装货港, 卸货港, 提单份数, "
           "运输条款, 唛头, 货物描述, 件数, 包装, 重量, 尺码, 件数大写, 航线, 备注, 业务来源, "
           "来源明细, 财务 from t_op_seai where 委托编号 in ('S001', 'S002') "
           "order by 委托编号")),
@@ -127,16 +130,17 @@ TEST_P(ShipmentImportTest, ResolvesPartiesVesselAndStaffWhereTheyAreKnown) {
   Run();
   // C01 is in both databases (the target's name wins), C02 only in the legacy database, C03 and
   // "C01 " (trailing blank) nowhere; blank codes give empty names.
-  EXPECT_EQ(
-      Target(QStringLiteral("select 委托编号, 委托单位, 发货人, 收货人, 通知人, 代理, 场站, 船公司, 货代公司, "
-             "报关行, 承运车队, 船名 from t_op_seai order by 委托编号")),
-      (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", "C01 ", "",
-             "EVER GIVEN"},
-            {"S002", "", "", "", "", "", "", "", "", "", "", ""},
-            {"S003", "甲公司", "", "", "", "", "", "", "", "", "", ""},
-            {"S004", "甲公司", "", "", "", "", "", "", "", "", "", ""}}));
-  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 录入人, 操作员, 客服员, 揽货人, 操作部门, 销售部门, 分部名称 "
-                   "from t_op_seai order by 委托编号")),
+  EXPECT_EQ(Target(QStringLiteral(
+                "select 委托编号, 委托单位, 发货人, 收货人, 通知人, 代理, 场站, 船公司, 货代公司, "
+                "报关行, 承运车队, 船名 from t_op_seai order by 委托编号")),
+            (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", "C01 ", "",
+                   "EVER GIVEN"},
+                  {"S002", "", "", "", "", "", "", "", "", "", "", ""},
+                  {"S003", "甲公司", "", "", "", "", "", "", "", "", "", ""},
+                  {"S004", "甲公司", "", "", "", "", "", "", "", "", "", ""}}));
+  EXPECT_EQ(Target(QStringLiteral(
+                "select 委托编号, 录入人, 操作员, 客服员, 揽货人, 操作部门, 销售部门, 分部名称 "
+                "from t_op_seai order by 委托编号")),
             (Rows{{"S001", "张三", "张三", "张三", "李四", "操作部", "销售部", "上海分部"},
                   {"S002", "", "", "", "", "", "", ""},
                   {"S003", "张三", "张三", "张三", "李四", "操作部", "销售部", "上海分部"},
@@ -148,32 +152,32 @@ TEST_P(ShipmentImportTest, CopiesKnownContainerLinesAndSummarizesThem) {
   const std::string k1 = "000000000001";
   // 22ZZ is unknown, 20G and 20GPX have the wrong length; 22'RF has no TEU rule and keeps the
   // target's default.
-  EXPECT_EQ(
-      Target(QStringLiteral("select 编号, 表现形式, 箱型, 尺寸, 代码, 数量, TEU from t_op_ctn order by ID")),
-      (Rows{{k1, "20'GP", "GP", "20", "20GP", "2", "2"},
-            {k1, "40'HC", "HC", "40", "40HC", "1", "2"},
-            {k1, "20'GP", "GP", "20", "20GP", "1", "1"},
-            {k1, "45'HQ", "HQ", "45", "45HQ-HIGH", "0", "0"},
-            {k1, "45'HQ", "HQ", "45", "45HQ-HIGH", "3", "6"},
-            {k1, "22'RF", "RF", "22", "22RF", "2", "0"}}));
+  EXPECT_EQ(Target(QStringLiteral(
+                "select 编号, 表现形式, 箱型, 尺寸, 代码, 数量, TEU from t_op_ctn order by ID")),
+            (Rows{{k1, "20'GP", "GP", "20", "20GP", "2", "2"},
+                  {k1, "40'HC", "HC", "40", "40HC", "1", "2"},
+                  {k1, "20'GP", "GP", "20", "20GP", "1", "1"},
+                  {k1, "45'HQ", "HQ", "45", "45HQ-HIGH", "0", "0"},
+                  {k1, "45'HQ", "HQ", "45", "45HQ-HIGH", "3", "6"},
+                  {k1, "22'RF", "RF", "22", "22RF", "2", "0"}}));
   // The longer code 45HQ-HIGH is one summary entry like any other.
   const std::vector<std::string> zeros(12, "0");
   auto row = [](std::vector<std::string> head, std::vector<std::string> tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
   };
-  EXPECT_EQ(
-      Target(QStringLiteral("select 委托编号, 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, "
-             "箱型10, "
-             "其他箱型, 箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai order by 委托编号")),
-      (Rows{{"S001", "3", "1", "0", "0", "3", "0", "0", "0", "0", "0", "2", "11",
-             "40'HC*1 22'RF*2 45'HQ*3 20'GP*3",
-             "40'HC*1-40'HC\r\n22'RF*2-22'RF\r\n45'HQ*3-45'HQ\r\n20'GP*3-20'GP\r\n",
-             "SAY: ONE (40'HC*1) AND TWO (22'RF*2) AND THREE (45'HQ*3) AND THREE (20'GP*3) "
-             "CONTAINERS ONLY."},
-            row(row({"S002"}, zeros), {"<null>", "<null>", "<null>"}),
-            row(row({"S003"}, zeros), {"", "", "SAY:  CONTAINER ONLY."}),
-            row(row({"S004"}, zeros), {"<null>", "<null>", "<null>"})}));
+  EXPECT_EQ(Target(QStringLiteral(
+                "select 委托编号, 箱型1, 箱型2, 箱型3, 箱型4, 箱型5, 箱型6, 箱型7, 箱型8, 箱型9, "
+                "箱型10, "
+                "其他箱型, 箱TEU, 集装箱, 计费标准, 箱数大写 from t_op_seai order by 委托编号")),
+            (Rows{{"S001", "3", "1", "0", "0", "3", "0", "0", "0", "0", "0", "2", "11",
+                   "40'HC*1 22'RF*2 45'HQ*3 20'GP*3",
+                   "40'HC*1-40'HC\r\n22'RF*2-22'RF\r\n45'HQ*3-45'HQ\r\n20'GP*3-20'GP\r\n",
+                   "SAY: ONE (40'HC*1) AND TWO (22'RF*2) AND THREE (45'HQ*3) AND THREE (20'GP*3) "
+                   "CONTAINERS ONLY."},
+                  row(row({"S002"}, zeros), {"<null>", "<null>", "<null>"}),
+                  row(row({"S003"}, zeros), {"", "", "SAY:  CONTAINER ONLY."}),
+                  row(row({"S004"}, zeros), {"<null>", "<null>", "<null>"})}));
 }
 
 TEST_P(ShipmentImportTest, CopiesEveryChargeAndRunsTheProfitPerShipmentWithCharges) {
@@ -185,8 +189,8 @@ TEST_P(ShipmentImportTest, CopiesEveryChargeAndRunsTheProfitPerShipmentWithCharg
     return head;
   };
   EXPECT_EQ(
-      Target(
-          QStringLiteral("select 编号, 类型, 费用状态, 费用名称, 结算单位, 客户名称, 标准, 单价, 数量, 金额, "
+      Target(QStringLiteral(
+          "select 编号, 类型, 费用状态, 费用名称, 结算单位, 客户名称, 标准, 单价, 数量, 金额, "
           "币别, "
           "汇率, 备注, 结算金额, 开票金额, 录入人, 录入日期, 是否对帐, 是否复核, 是否垫付, 机密, "
           "冲抵金额, 申请金额, 不开发票 from t_ch_fee order by CH_ID")),
@@ -204,7 +208,8 @@ TEST_P(ShipmentImportTest, CopiesEveryChargeAndRunsTheProfitPerShipmentWithCharg
                  "", "0", "0", "张三", "1899-12-30"}),
             row({k4, "付", "录入状态", "海运费", "船公司", "甲公司", "", "0", "0", "30", "RMB", "1",
                  "", "30", "0", "李四", "1899-12-30"})}));
-  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 应收合计, 应付合计, 毛利 from t_op_seai order by 委托编号")),
+  EXPECT_EQ(Target(QStringLiteral(
+                "select 委托编号, 应收合计, 应付合计, 毛利 from t_op_seai order by 委托编号")),
             (Rows{{"S001", "1034", "146", "888"},
                   {"S002", "0", "0", "0"},
                   {"S003", "40", "15", "25"},
@@ -216,8 +221,9 @@ TEST_P(ShipmentImportTest, BooksSettlementLinesOnOneBalancePerCustomerAndDay) {
   const std::string k1 = "000000000001", k4 = "000000000004";
   // Charges with STLAMT_L 0 or null (ORD13, ORD31, ORD32) bring no lines, though the legacy
   // database has lines for them.
-  EXPECT_EQ(Target(QStringLiteral("select d.类型, d.金额, d.原始金额, d.币别, f.金额, d.业务编号, d.工作编号 "
-                   "from t_ch_fee_do d join t_ch_fee f on f.CH_ID = d.CH_ID order by d.ID")),
+  EXPECT_EQ(Target(QStringLiteral(
+                "select d.类型, d.金额, d.原始金额, d.币别, f.金额, d.业务编号, d.工作编号 "
+                "from t_ch_fee_do d join t_ch_fee f on f.CH_ID = d.CH_ID order by d.ID")),
             (Rows{{"3", "100", "100", "RMB", "1000", k1, "BA2008010001"},
                   {"3", "50", "50", "RMB", "1000", k1, "BA2008010001"},
                   {"3", "200", "200", "USD", "20", k1, "BP2008010001"},
@@ -227,8 +233,9 @@ TEST_P(ShipmentImportTest, BooksSettlementLinesOnOneBalancePerCustomerAndDay) {
                   {"3", "30", "30", "RMB", "30", k4, "BA2008010001"}}));
   // The payable S004 line lands on the receivable balance that S001 created for its day.
   EXPECT_EQ(
-      Target(QStringLiteral("select 结算类别, 帐单状态, 结算方式, 客户名称, 结算人, 结算日期, 自动, 财务, 类型, "
-             "人民币金额, 美元金额, 帐单编号 from t_ch_balance order by ID")),
+      Target(QStringLiteral(
+          "select 结算类别, 帐单状态, 结算方式, 客户名称, 结算人, 结算日期, 自动, 财务, 类型, "
+          "人民币金额, 美元金额, 帐单编号 from t_ch_balance order by ID")),
       (Rows{{"自由", "录入状态", "现金", "甲公司", "张三", "2008-01-05", "1", "0", "收", "180", "0",
              "BA2008010001"},
             {"自由", "录入状态", "T/T", "乙公司", "E09", "2008-01-05", "1", "0", "付", "0", "200",
@@ -248,7 +255,9 @@ TEST_P(ShipmentImportTest, BooksSettlementLinesOnOneBalancePerCustomerAndDay) {
                   {"SI200802", "1"}}));
   // 0.1 + 0.1 + 0.7 + 0.1 is exactly 1 when summed in extended precision (0.9999999999999999 in
   // double precision).
-  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_fee_do where 金额 = 1 and 原始金额 = 1")), "1");
+  EXPECT_EQ(
+      Value(QStringLiteral("select count(*) from t_ch_fee_do where 金额 = 1 and 原始金额 = 1")),
+      "1");
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_balance where 美元金额 = 1")), "1");
 }
 
@@ -265,8 +274,9 @@ TEST_P(ShipmentImportTest, LogsUnresolvedCodesInOrderAndStepsOncePerShipment) {
 TEST_P(ShipmentImportTest, SecondRunInsertsEveryShipmentAgainOnTheSameBalances) {
   Run();
   Run();
-  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 编号, 业务编号 from t_op_seai where 委托编号 in ('S001', "
-                   "'S002') order by 编号")),
+  EXPECT_EQ(Target(QStringLiteral(
+                "select 委托编号, 编号, 业务编号 from t_op_seai where 委托编号 in ('S001', "
+                "'S002') order by 编号")),
             (Rows{{"S001", "000000000001", "SI2008010001"},
                   {"S002", "000000000002", "SI1899120001"},
                   {"S001", "000000000005", "SI2008010003"},
@@ -274,13 +284,14 @@ TEST_P(ShipmentImportTest, SecondRunInsertsEveryShipmentAgainOnTheSameBalances) 
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "8");
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_ctn")), "12");
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_fee")), "14");
-  EXPECT_EQ(Target(QStringLiteral("select 帐单编号, 人民币金额, 美元金额 from t_ch_balance order by ID")),
-            (Rows{{"BA2008010001", "360", "0"},
-                  {"BP2008010001", "0", "400"},
-                  {"BP2008020001", "0", "2"},
-                  {"BA1899120001", "0", "16"}}));
+  EXPECT_EQ(
+      Target(QStringLiteral("select 帐单编号, 人民币金额, 美元金额 from t_ch_balance order by ID")),
+      (Rows{{"BA2008010001", "360", "0"},
+            {"BP2008010001", "0", "400"},
+            {"BP2008020001", "0", "2"},
+            {"BA1899120001", "0", "16"}}));
   EXPECT_EQ(Target(QStringLiteral("select 工作编号, count(*) from t_ch_fee_do group by 工作编号 "
-                   "order by 工作编号")),
+                                  "order by 工作编号")),
             (Rows{{"BA1899120001", "4"},
                   {"BA2008010001", "6"},
                   {"BP2008010001", "2"},
@@ -296,8 +307,8 @@ TEST_P(ShipmentImportTest, SecondRunInsertsEveryShipmentAgainOnTheSameBalances) 
 TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTargetsBalances) {
   // S005 books a line on S001's balance and creates one of its own, then fails on its second
   // charge, whose STATUS cannot be read as a number.
-  db_->LoadLegacy(
-      QStringLiteral("INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, CONTROLLERID, OPID) "
+  db_->LoadLegacy(QStringLiteral(
+      "INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, CONTROLLERID, OPID) "
       "VALUES ('S005', 'IMP', '2008-01-20 00:00:00', 'C01', 'E01');\n"
       "INSERT INTO bscntrqty (BSNO, CNTR, CNTRQTY) VALUES ('S005', '20GP', 1);\n"
       "INSERT INTO carriage (ORDNO, BSNO, DRCR, STATUS, ACCID, OBJID, ACCAMT_L, STLAMT_L, "
@@ -334,7 +345,9 @@ TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTarget
 
   log_.lines.clear();
   Run(QStringLiteral("select * from busicard where BSNO = 'S004'"));
-  EXPECT_EQ(Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")), "210");
+  EXPECT_EQ(
+      Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")),
+      "210");
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_balance")), "4");
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "5");
 }
@@ -342,9 +355,10 @@ TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTarget
 TEST_P(ShipmentImportTest, ATargetRejectionRollsBackTheBalanceChangesOfItsShipment) {
   // The target refuses S005's second settlement line after both lines have been booked on S001's
   // balance; on PostgreSQL the transaction is then aborted until it is rolled back.
-  db_->ExecTarget(QStringLiteral("CREATE UNIQUE INDEX ux_fee_do_line ON t_ch_fee_do (CH_ID, 金额);"));
-  db_->LoadLegacy(
-      QStringLiteral("INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, CONTROLLERID, OPID) "
+  db_->ExecTarget(
+      QStringLiteral("CREATE UNIQUE INDEX ux_fee_do_line ON t_ch_fee_do (CH_ID, 金额);"));
+  db_->LoadLegacy(QStringLiteral(
+      "INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, CONTROLLERID, OPID) "
       "VALUES ('S005', 'IMP', '2008-01-20 00:00:00', 'C01', 'E01');\n"
       "INSERT INTO carriage (ORDNO, BSNO, DRCR, STATUS, ACCID, OBJID, ACCAMT_L, STLAMT_L, "
       "INPUTBY) VALUES ('ORD51', 'S005', 'D', 0, '101', 'C01', 14, 14, 'E01');\n"
@@ -362,10 +376,14 @@ TEST_P(ShipmentImportTest, ATargetRejectionRollsBackTheBalanceChangesOfItsShipme
   }
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "4");
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_ch_fee")), "7");
-  EXPECT_EQ(Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")), "180");
+  EXPECT_EQ(
+      Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")),
+      "180");
 
   Run(QStringLiteral("select * from busicard where BSNO = 'S004'"));
-  EXPECT_EQ(Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")), "210");
+  EXPECT_EQ(
+      Value(QStringLiteral("select 人民币金额 from t_ch_balance where 帐单编号 = 'BA2008010001'")),
+      "210");
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "5");
 }
 

@@ -23,8 +23,8 @@ ConnectionSettings PostgresAdminSettings() {
   settings.engine = ConnectionSettings::Engine::kPostgres;
   settings.host = Env("SEAIMPORT_PG_HOST");
   settings.port = Env("SEAIMPORT_PG_PORT").toInt();
-  settings.user = Env("SEAIMPORT_PG_USER").isEmpty() ? QStringLiteral("postgres")
-                                                  : Env("SEAIMPORT_PG_USER");
+  settings.user =
+      Env("SEAIMPORT_PG_USER").isEmpty() ? QStringLiteral("postgres") : Env("SEAIMPORT_PG_USER");
   settings.database = QStringLiteral("postgres");
   settings.connect_timeout_seconds = 10;
   settings.description = QStringLiteral("test PostgreSQL server");
@@ -77,13 +77,15 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
     CreateLegacySchema(legacy);
   }
   if (engine_ == Engine::kSqlite) {
-    WriteFile(dir + QStringLiteral("/server.ini"),
-              QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
-                             "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
+    WriteFile(
+        dir + QStringLiteral("/server.ini"),
+        QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
+                       "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
     target_settings_ = SqliteFileSettings(dir + QStringLiteral("/target.db"));
   } else {
     if (Env("SEAIMPORT_PG_HOST").isEmpty()) {
-      ADD_FAILURE() << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
+      ADD_FAILURE()
+          << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
       throw DatabaseError(QStringLiteral("no PostgreSQL test server"));
     }
     static QAtomicInt counter;
@@ -97,9 +99,9 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
     target_settings_ = PostgresAdminSettings();
     target_settings_.database = pg_database_;
     target_settings_.description = QStringLiteral("test target");
-    const QString host = target_settings_.host +
-                         (target_settings_.port > 0 ? QStringLiteral(":%1").arg(target_settings_.port)
-                                                : QString());
+    const QString host =
+        target_settings_.host +
+        (target_settings_.port > 0 ? QStringLiteral(":%1").arg(target_settings_.port) : QString());
     WriteFile(dir + QStringLiteral("/server.ini"),
               QStringLiteral("[database]\nProvider=PostgreSQL;\nPassword=;\n"
                              "Persist Security Info=False;\nUser ID=%1;\nInitial Catalog=%2;\n"

@@ -1,5 +1,4 @@
 #include "app/window/form1.h"
-
 #include "masterdata/business_source_import.h"
 #include "masterdata/customer_import.h"
 #include "masterdata/fee_name_import.h"
