@@ -30,7 +30,8 @@ const char kDescription[] =
     "  routes           import routes                     (导入航线资料)\n"
     "  fees             import fee names                  (导入费用名称)\n"
     "  sources          import business sources           (导入业务分析资料)\n"
-    "  shipments        run the operator's query, then import its shipments (导入业务数据)\n"
+    "  shipments        import the shipments of the last query (导入业务数据); without\n"
+    "                   a query before it, run the start query (or --query) first\n"
     "  all              staff customers routes fees sources shipments\n"
     "\n"
     "Standard output gets the operator log and \"导入完成！\" after each import;\n"
@@ -124,6 +125,13 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(query) &&
       !Uses(request.commands, {QStringLiteral("query"), QStringLiteral("shipments")})) {
     throw UsageError(QStringLiteral("--query belongs to query and shipments"));
+  }
+  for (const CliCommand& command : request.commands) {
+    // Both would name the query that shipments converts; neither may silently lose.
+    if (parser.isSet(query) && command.name == QLatin1String("query") &&
+        !command.argument.isEmpty()) {
+      throw UsageError(QStringLiteral("give the query either as --query or after query, not both"));
+    }
   }
   return request;
 }

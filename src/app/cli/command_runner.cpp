@@ -49,19 +49,24 @@ void RunCommands(const CliRequest& request, Console& console) {
     return *workspace;
   };
   const QString default_query = request.query.value_or(Workspace::kDefaultShipmentQuery);
+  bool queried = false;
 
   for (const CliCommand& command : request.commands) {
     if (command.name == QLatin1String("query")) {
       connected().QueryShipments(command.argument.isEmpty() ? default_query : command.argument);
+      queried = true;
     } else if (command.name == QLatin1String("init-demo")) {
       WriteDemo(command.argument, request.demo);
     } else if (command.name == QLatin1String("init-target")) {
       InitTarget(request.config_dir);
     } else {
       Workspace& ws = connected();
-      // The shipment import takes the legacy shipments of the operator's query, as the window's
-      // button takes those of the last 查 询.
-      if (command.name == QLatin1String("shipments")) ws.QueryShipments(default_query);
+      // The shipment import takes the legacy shipments of the last query, as the window's button
+      // takes those of the last 查 询; without one, the start query (or --query) is run first.
+      if (command.name == QLatin1String("shipments") && !queried) {
+        ws.QueryShipments(default_query);
+        queried = true;
+      }
       ConversionNamed(command.name)(ws);
       console.Completed();
     }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -117,6 +118,48 @@ TEST_F(CliTest, ShipmentsTakeTheQueryOption) {
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.startsWith("共计1条数据\n")) << run.out.toStdString();
   EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "1");
+}
+
+TEST_F(CliTest, ShipmentsConvertTheLastQueryOfTheCommandLine) {
+  db_.LoadLegacy(kShipments);
+  struct Case {
+    QStringList arguments;
+    int queries;  // queries run, each with its count line
+    QStringList converted;
+  };
+  const Case cases[] = {
+      {{"query", "select * from busicard where BSNO='EXP001'", "shipments"}, 1, {"EXP001"}},
+      {{"query", "select * from busicard", "query", "select * from busicard where BSNO='IMP002'",
+        "shipments"},
+       2,
+       {"IMP002"}},
+      {{"--query", "select * from busicard where BSNO='IMP003'", "query", "shipments"},
+       1,
+       {"IMP003"}},
+      {{"shipments"}, 1, {"IMP001", "IMP002", "IMP003"}},
+      {{"shipments", "shipments"}, 1, {"IMP001", "IMP001", "IMP002", "IMP002", "IMP003", "IMP003"}},
+  };
+  for (const Case& c : cases) {
+    db_.ExecTarget("delete from t_op_seai");
+    const CliRun run = Run(c.arguments);
+    ASSERT_EQ(run.exit_code, 0) << c.arguments.join(' ').toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.out.split('\n').filter(QRegularExpression("^共计")).size(), c.queries)
+        << run.out.toStdString();
+    QStringList converted;
+    for (const QStringList& row :
+         db_.TargetRows("select 委托编号 from t_op_seai order by 委托编号")) {
+      converted << row.first();
+    }
+    EXPECT_EQ(converted, c.converted) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST_F(CliTest, AQueryGivenTwiceIsRefused) {
+  const CliRun run = Run({"--query", "select * from busicard", "query", "select 1", "shipments"});
+
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.contains("--query")) << run.err.toStdString();
 }
 
 TEST_F(CliTest, AnUnknownCommandRunsNothing) {
