@@ -44,7 +44,7 @@ TEST_P(DatasetTest, WalksRowsAndReadsNullsByTheLegacyRules) {
   EXPECT_TRUE(missing.IsNull());
   EXPECT_EQ(missing.AsInteger(), 0);
   EXPECT_EQ(missing.AsFloat(), 0.0);
-  EXPECT_EQ(missing.AsDateTime(), DateZero());
+  EXPECT_EQ(missing.AsDateTime(), WallClock::DayZero());
   EXPECT_EQ(DateText(missing.AsDateTime()), QStringLiteral("1899-12-30"));
 
   // Names resolve whatever their case; PostgreSQL reports its folded names.
