@@ -1,25 +1,15 @@
 #include "shipments/shipment_import.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "shipments/container_import.h"
 #include "shipments/document_numbers.h"
 #include "shipments/fee_import.h"
 #include "shipments/shipment_header.h"
+#include "workspace/log_time_stamp.h"
 #include "workspace/target_transaction.h"
 #include "workspace/workspace.h"
 
 namespace seaimport {
 namespace {
-
-// The current date and time in the system's short date and long time format.
-QString Now() {
-  const QLocale locale = QLocale::system();
-  return locale.toString(QDateTime::currentDateTime(), locale.dateFormat(QLocale::ShortFormat) +
-                                                           QStringLiteral(" ") +
-                                                           locale.timeFormat(QLocale::LongFormat));
-}
 
 void CloseShipmentDatasets(Workspace& ws) {
   ws.t_ch_fee_do.Close();
@@ -67,7 +57,7 @@ void ImportShipments(Workspace& ws) {
   Dataset& shipments = ws.busicard;
   const int count = shipments.RecordCount();
   ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) +
-               QStringLiteral("条数据,开始时间") + Now());
+               QStringLiteral("条数据,开始时间") + LogTimeStampNow());
   ws.progress().SetMaximum(count);
   ws.progress().SetPosition(0);
   ws.t_code_ctn.Open();
@@ -77,7 +67,7 @@ void ImportShipments(Workspace& ws) {
     ImportShipment(ws);
     ws.progress().Step();
   }
-  ws.log().Add(QStringLiteral("全部业务数据导入完成,") + Now());
+  ws.log().Add(QStringLiteral("全部业务数据导入完成,") + LogTimeStampNow());
 }
 
 }  // namespace seaimport
