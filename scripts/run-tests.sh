@@ -38,6 +38,8 @@ export SEAIMPORT_PG_USER=postgres
 export SEAIMPORT_REQUIRE_PG=1
 echo "run-tests: PostgreSQL on $SEAIMPORT_PG_HOST:$SEAIMPORT_PG_PORT"
 
+# Legacy date-times are wall-clock values: the suite runs where the operators work, eight hours
+# east of UTC, so that a result that leans on the machine's time zone fails here.
 status=0
-ctest --test-dir "$root/build" --output-on-failure -j2 || status=$?
+TZ=Asia/Shanghai ctest --test-dir "$root/build" --output-on-failure -j2 || status=$?
 exit "$status"
