@@ -133,6 +133,7 @@ void Connection::Open(const ConnectionSettings& settings) {
 }
 
 void Connection::Close() {
+  touched_.clear();
   prepared_.clear();
   primary_keys_.clear();
   in_transaction_ = false;
@@ -189,6 +190,7 @@ void Connection::ExecScript(const QString& script) {
 }
 
 void Connection::BeginTrans() {
+  touched_.clear();
   if (!database_.transaction()) {
     throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
@@ -196,7 +198,25 @@ void Connection::BeginTrans() {
   in_transaction_ = true;
 }
 
+void Connection::NoteTouched(Dataset* dataset, bool was_open) {
+  if (!in_transaction_) return;
+  for (const TouchedDataset& entry : touched_) {
+    if (entry.dataset == dataset) return;
+  }
+  touched_.push_back({dataset, was_open});
+}
+
+void Connection::Forget(const Dataset* dataset) {
+  std::erase_if(touched_,
+                [dataset](const TouchedDataset& entry) { return entry.dataset == dataset; });
+}
+
+std::vector<Connection::TouchedDataset> Connection::TakeTouched() {
+  return std::exchange(touched_, {});
+}
+
 void Connection::CommitTrans() {
+  touched_.clear();
   if (!database_.commit()) {
     throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
@@ -206,6 +226,7 @@ void Connection::CommitTrans() {
 
 void Connection::RollbackTrans() {
   in_transaction_ = false;
+  touched_.clear();
   if (!database_.rollback()) {
     throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));

@@ -6,11 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "db/connection_settings.h"
 #include "db/dialect.h"
 
 namespace seaimport {
+
+class Dataset;
 
 // One open database: its driver connection, its dialect, the statements prepared on it (lookups
 // run the same few statements thousands of times, so each is prepared once) and its transaction.
@@ -44,6 +47,16 @@ class Connection {
   void RollbackTrans();
   bool InTransaction() const { return in_transaction_; }
 
+  // Datasets note here that they read or wrote rows inside the current transaction, which then
+  // knows what to forget if it is rolled back (see Transaction).
+  struct TouchedDataset {
+    Dataset* dataset;
+    bool was_open;  // before the transaction touched it
+  };
+  void NoteTouched(Dataset* dataset, bool was_open);
+  void Forget(const Dataset* dataset);
+  std::vector<TouchedDataset> TakeTouched();
+
   QStringList PrimaryKey(const QString& table);
 
   // The driver's message with any password of this connection blanked out.
@@ -58,6 +71,7 @@ class Connection {
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
   QHash<QString, QStringList> primary_keys_;
   bool in_transaction_ = false;
+  std::vector<TouchedDataset> touched_;
 };
 
 }  // namespace seaimport

@@ -13,6 +13,8 @@ Dataset::Dataset(Connection& connection, QString name, QString sql)
   SetSql(sql);
 }
 
+Dataset::~Dataset() { connection_.Forget(this); }
+
 void Dataset::SetSql(const QString& sql) {
   if (Active()) Close();
   if (sql == sql_ && !sql.isEmpty()) return;
@@ -48,6 +50,7 @@ QVariantList Dataset::BoundValues() {
 
 void Dataset::Run() {
   const QVariantList values = BoundValues();
+  connection_.NoteTouched(this, Active());
   if (master_ != nullptr) {
     master_serial_ = master_->move_serial();
     master_values_ = values;
@@ -158,6 +161,7 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
                                          const QBitArray& assigned) {
   // Only what the database fills is read back: the assigned values are stored as bound.
   const InsertPlan& plan = PlanInsert(assigned);
+  connection_.NoteTouched(this, true);
   QVariantList bound;
   bound.reserve(plan.bound.size());
   for (int column : plan.bound) bound << values[column];
@@ -182,6 +186,7 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
     bound << values[i];
   }
   if (names.isEmpty()) return;
+  connection_.NoteTouched(this, true);
   const QString table = UpdateTable();
   const QStringList key = connection_.PrimaryKey(table);
   for (const QString& key_column : key) {

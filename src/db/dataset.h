@@ -17,6 +17,7 @@ class Connection;
 class Dataset : public Cursor {
  public:
   Dataset(Connection& connection, QString name, QString sql = {});
+  ~Dataset() override;
 
   Connection& connection() { return connection_; }
   const QString& sql() const { return sql_; }

@@ -27,7 +27,7 @@ void CopySourceDetails(Workspace& ws) {
 }  // namespace
 
 void ImportBusinessSources(Workspace& ws) {
-  RunInTargetTransaction(ws, {.close = {&ws.t_code_source, &ws.t_code_source_dl}}, [&] {
+  RunInTargetTransaction(ws, QStringLiteral("导入业务分析资料"), [&] {
     DeleteThroughTemp(ws, {QStringLiteral("delete from t_code_source_dl"),
                            QStringLiteral("delete from t_code_source")});
     ReadAfresh(ws.t_code_source);

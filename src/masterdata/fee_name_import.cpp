@@ -30,7 +30,7 @@ void CopyAccount(Workspace& ws) {
 }  // namespace
 
 void ImportFeeNames(Workspace& ws) {
-  RunInTargetTransaction(ws, {.close = {&ws.t_code_fee}}, [&] {
+  RunInTargetTransaction(ws, QStringLiteral("导入费用名称"), [&] {
     DeleteThroughTemp(ws, {QStringLiteral("delete from t_code_fee")});
     ReadAfresh(ws.t_code_fee);
     ws.qrytemp.SetSql(QStringLiteral("select * from accounts"));

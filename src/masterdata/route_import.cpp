@@ -8,7 +8,7 @@
 namespace seaimport {
 
 void ImportRoutes(Workspace& ws) {
-  RunInTargetTransaction(ws, {.close = {&ws.t_code_trade}}, [&] {
+  RunInTargetTransaction(ws, QStringLiteral("导入航线资料"), [&] {
     DeleteThroughTemp(ws, {QStringLiteral("delete from t_code_trade_map"),
                            QStringLiteral("delete from t_code_trade")});
     ReadAfresh(ws.t_code_trade);

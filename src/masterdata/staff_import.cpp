@@ -67,11 +67,9 @@ void ImportStaff(Workspace& ws) {
   ws.t_sys_code_data_all.Open();
   ws.memtblDetail.CopyFrom(ws.t_sys_code_data_all);
 
-  const TouchedDatasets touched{
-      .close = {&ws.t_sys_department, &ws.t_sys_code_emp, &ws.t_sys_code_data, &ws.t_sys_code_sql},
-      // The shipment lookups and the customer import read the staff from it.
-      .reread = {&ws.t_sys_employee}};
-  RunInTargetTransaction(ws, touched, [&] {
+  // On a rollback t_sys_employee, open since the connect, is read again: the shipment lookups and
+  // the customer import read the staff from it.
+  RunInTargetTransaction(ws, QStringLiteral("导入部门人员"), [&] {
     DeleteThroughTemp(ws, {QStringLiteral("delete from t_sys_code_data"),
                            QStringLiteral("delete from t_sys_code_emp"),
                            QStringLiteral("delete from t_sys_code_sql"),

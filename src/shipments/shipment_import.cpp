@@ -39,15 +39,10 @@ void ImportShipment(Workspace& ws) {
   const QString bsno = ws.busicard.FieldByName(QStringLiteral("BSNO")).AsString();
   CloseShipmentDatasets(ws);
   bool had_charges = false;
-  // A shipment is written whole or not at all. The balance set is closed with the shipment's
-  // datasets on an error, so the next run reads it afresh and never holds amounts the target does
-  // not.
-  ForRecord(bsno, [&] {
-    RunInTargetTransaction(
-        ws,
-        {.close = {&ws.t_ch_fee_do, &ws.t_ch_fee, &ws.t_op_ctn, &ws.t_op_seae, &ws.t_ch_balance}},
-        [&] { had_charges = WriteShipment(ws); });
-  });
+  // A shipment is written whole or not at all; on an error the balance set is read again, so it
+  // never holds amounts the target does not.
+  RunInTargetTransaction(ws, QStringLiteral("shipment ") + bsno,
+                         [&] { ForRecord(bsno, [&] { had_charges = WriteShipment(ws); }); });
   if (had_charges) ws.log().Add(bsno + QStringLiteral("费用数据导入完成！"));
 }
 

@@ -339,7 +339,9 @@ TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTarget
                   {"BP2008020001", "0"},
                   {"BA1899120001", "0"}}));
   std::vector<std::string> log = RunLog(5);
-  log.pop_back();  // no end line
+  log.back() =  // no end line, but what was undone and why
+      "Rolled back shipment S005, nothing of it was written: 'abc' is not a valid integer value "
+      "(record S005, dataset carriage, column STATUS)";
   EXPECT_EQ(LogLines(), log);
   EXPECT_EQ(progress_.position, 4);
 
