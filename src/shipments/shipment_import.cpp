@@ -48,9 +48,12 @@ void ImportShipment(Workspace& ws) {
 
 }  // namespace
 
-void ImportShipments(Workspace& ws) {
+ShipmentRun ImportShipments(Workspace& ws, ExistingShipments existing) {
   Dataset& shipments = ws.busicard;
   const int count = shipments.RecordCount();
+  const QSet<QString> in_target =
+      existing == ExistingShipments::kSkip ? QueriedShipmentsInTarget(ws) : QSet<QString>();
+  ShipmentRun run;
   ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) +
                QStringLiteral("条数据,开始时间") + LogTimeStampNow());
   ws.progress().SetMaximum(count);
@@ -59,10 +62,16 @@ void ImportShipments(Workspace& ws) {
   ws.t_code_ctn_de.Open();
   ws.t_ch_balance.Open();
   for (shipments.First(); !shipments.Eof(); shipments.Next()) {
-    ImportShipment(ws);
+    if (in_target.contains(shipments.FieldByName(QStringLiteral("BSNO")).AsString())) {
+      ++run.skipped;
+    } else {
+      ImportShipment(ws);
+      ++run.converted;
+    }
     ws.progress().Step();
   }
   ws.log().Add(QStringLiteral("全部业务数据导入完成,") + LogTimeStampNow());
+  return run;
 }
 
 }  // namespace seaimport

@@ -117,6 +117,36 @@ TEST_F(Form1HandlersTest, ConversionsEndWithTheClosingMessage) {
       << LogLines().last().toStdString();
 }
 
+TEST_F(Form1HandlersTest, ShipmentsAlreadyInTheTargetAreSkippedImportedAgainOrCancelled) {
+  db_.LoadLegacy(QString::fromUtf8(kThreeShipments));
+  form_.FormShow();
+  Query("select * from busicard where BSNO in ('IMP001', 'IMP002')");
+  form_.Button1Click();
+  EXPECT_EQ(sink_.questions, QStringList());  // nothing in the target yet: no question
+  Query("select * from busicard where TRADETYPE='IMP'");
+  struct Case {
+    int choice;
+    const char* shipments;  // count in the target afterwards
+    QStringList information;
+  };
+  const Case cases[] = {{2, "2", {}}, {0, "3", {"导入完成！"}}, {1, "6", {"导入完成！"}}};
+  for (const Case& c : cases) {
+    sink_.questions.clear();
+    sink_.information.clear();
+    sink_.choice = c.choice;
+    form_.Button1Click();
+    EXPECT_EQ(sink_.questions,
+              QStringList{c.choice == 1 ? "3 of 3 shipments are already in the target "
+                                          "[Skip those | Import all again | Cancel]"
+                                        : "2 of 3 shipments are already in the target "
+                                          "[Skip those | Import all again | Cancel]"})
+        << c.choice;
+    EXPECT_EQ(sink_.information, c.information) << c.choice;
+    EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), c.shipments) << c.choice;
+  }
+  EXPECT_EQ(sink_.critical, QStringList());
+}
+
 TEST_F(Form1HandlersTest, AConversionWithoutRowsLeavesAnEmptyBar) {
   form_.FormShow();
   Query("select * from busicard");

@@ -12,10 +12,16 @@ class RecordingSink : public MessageSink {
   void Information(QWidget*, const QString& text) override { information.append(text); }
   void Critical(QWidget*, const QString& text) override { critical.append(text); }
   QString SaveFileName(QWidget*) override { return save_file_name; }
+  int Choose(QWidget*, const QString& text, const QStringList& choices) override {
+    questions.append(text + QStringLiteral(" [") + choices.join(QStringLiteral(" | ")) + ']');
+    return choice;
+  }
 
   QStringList information;
   QStringList critical;
   QString save_file_name;  // empty: the operator cancels
+  QStringList questions;
+  int choice = 0;  // the answer to every question
 };
 
 }  // namespace seaimport::testing

@@ -304,6 +304,38 @@ TEST_P(ShipmentImportTest, SecondRunInsertsEveryShipmentAgainOnTheSameBalances) 
   EXPECT_EQ(LogLines(), both);
 }
 
+TEST_P(ShipmentImportTest, ARunThatSkipsExistingShipmentsAddsOnlyTheNewOnes) {
+  Run(QStringLiteral("select * from busicard where BSNO in ('S001', 'S003') order by BSNO"));
+  const auto tables = [this] {
+    return std::vector<Rows>{
+        Target(QStringLiteral("select 委托编号, 编号 from t_op_seai order by 编号")),
+        Target(QStringLiteral("select 编号, 代码 from t_op_ctn order by 编号, 代码")),
+        Target(QStringLiteral("select 编号, 金额 from t_ch_fee order by CH_ID")),
+        Target(
+            QStringLiteral("select 帐单编号, 人民币金额, 美元金额 from t_ch_balance order by ID"))};
+  };
+  const std::vector<Rows> after_first = tables();
+  log_.lines.clear();
+  progress_.position = 0;
+
+  ws_->QueryShipments(kImportQuery);
+  EXPECT_EQ(CountQueriedShipmentsIn(*ws_, QueriedShipmentsInTarget(*ws_)), 2);
+  const ShipmentRun run = ImportShipments(*ws_, ExistingShipments::kSkip);
+
+  EXPECT_EQ(run.skipped, 2);
+  EXPECT_EQ(run.converted, 2);
+  EXPECT_EQ(progress_.position, 4);
+  EXPECT_EQ(Target(QStringLiteral("select 委托编号, count(*) from t_op_seai group by 委托编号 "
+                                  "order by 委托编号")),
+            (Rows{{"S001", "1"}, {"S002", "1"}, {"S003", "1"}, {"S004", "1"}}));
+  // Skipping everything leaves every table as it is.
+  const std::vector<Rows> after_second = tables();
+  ws_->QueryShipments(kImportQuery);
+  EXPECT_EQ(ImportShipments(*ws_, ExistingShipments::kSkip).skipped, 4);
+  EXPECT_EQ(tables(), after_second);
+  EXPECT_NE(after_first, after_second);
+}
+
 TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTargetsBalances) {
   // S005 books a line on S001's balance and creates one of its own, then fails on its second
   // charge, whose STATUS cannot be read as a number.

@@ -102,7 +102,13 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("query"),
       QStringLiteral("query, shipments: the operator's query instead of the default."),
       QStringLiteral("SQL"));
-  parser.addOptions({config, shipments, seed, query});
+  const QCommandLineOption existing(
+      QStringLiteral("existing"),
+      QStringLiteral("shipments: what to do with queried shipments the target already holds "
+                     "(its 委托编号 is their BSNO), as after a stopped run: skip them, or import "
+                     "them again under new keys (the default)."),
+      QStringLiteral("skip|again"));
+  parser.addOptions({config, shipments, seed, query, existing});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Commands to run."),
                                QStringLiteral("COMMAND..."));
   if (!parser.parse(arguments)) throw UsageError(parser.errorText());
@@ -117,6 +123,18 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
       ParseNumber<int>(parser, shipments.names().first(), request.demo.shipments);
   request.demo.seed = ParseNumber<quint32>(parser, seed.names().first(), request.demo.seed);
   if (parser.isSet(query)) request.query = parser.value(query);
+  if (parser.isSet(existing)) {
+    const QString value = parser.value(existing);
+    if (value == QLatin1String("skip")) {
+      request.existing = ExistingShipments::kSkip;
+    } else if (value != QLatin1String("again")) {
+      throw UsageError(QStringLiteral("--existing takes skip or again, not \"%1\"").arg(value));
+    }
+    request.existing_given = true;
+    if (!Uses(request.commands, {QStringLiteral("shipments")})) {
+      throw UsageError(QStringLiteral("--existing belongs to shipments"));
+    }
+  }
 
   if ((parser.isSet(shipments) || parser.isSet(seed)) &&
       !Uses(request.commands, {QStringLiteral("init-demo")})) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "demo/demo_generator.h"
+#include "shipments/shipments_in_target.h"
 
 namespace seaimport {
 
@@ -27,6 +28,8 @@ struct CliRequest {
   std::vector<CliCommand> commands;
   DemoOptions demo;
   std::optional<QString> query;  // --query: the operator's query for query and shipments
+  ExistingShipments existing = ExistingShipments::kImportAgain;  // --existing skip|again
+  bool existing_given = false;
 };
 
 // Reads the arguments (the program name first). --help prints the usage and exits; an unknown

@@ -24,9 +24,14 @@ Conversion ConversionNamed(const QString& name) {
       {QStringLiteral("customers"), &ImportCustomers},
       {QStringLiteral("routes"), &ImportRoutes},
       {QStringLiteral("fees"), &ImportFeeNames},
-      {QStringLiteral("sources"), &ImportBusinessSources},
-      {QStringLiteral("shipments"), &ImportShipments}};
+      {QStringLiteral("sources"), &ImportBusinessSources}};
   return kConversions.value(name);
+}
+
+QString SkippedLine(const ShipmentRun& run) {
+  return QStringLiteral("%1 of %2 shipments were already in the target and were skipped")
+      .arg(run.skipped)
+      .arg(run.skipped + run.converted);
 }
 
 // The target alone, as server.ini names it: the schema can be created before any legacy data
@@ -67,7 +72,12 @@ void RunCommands(const CliRequest& request, Console& console) {
         ws.QueryShipments(default_query);
         queried = true;
       }
-      ConversionNamed(command.name)(ws);
+      if (command.name == QLatin1String("shipments")) {
+        const ShipmentRun run = ImportShipments(ws, request.existing);
+        if (request.existing_given) console.Summary(SkippedLine(run));
+      } else {
+        ConversionNamed(command.name)(ws);
+      }
       console.Completed();
     }
   }

@@ -11,6 +11,12 @@ void Console::Completed() {
   PrintLine(QStringLiteral("导入完成！"));
 }
 
+void Console::Summary(const QString& line) {
+  ClearProgress();
+  std::fputs((QStringLiteral("seaimport-cli: ") + line + '\n').toUtf8().constData(), stderr);
+  std::fflush(stderr);
+}
+
 void Console::PrintLine(const QString& line) {
   const bool had_bar = bar_shown_;
   ClearProgress();

@@ -17,6 +17,8 @@ class Console : public OperatorLog, public Progress {
   void Add(const QString& line) override;
   // Where the window shows its closing message.
   void Completed();
+  // A line for the operator beside the log: on standard error.
+  void Summary(const QString& line);
   // Removes the bar, so that what follows on the terminal starts on a clean line.
   void ClearProgress();
 

@@ -132,7 +132,7 @@ void TForm1::Guarded(const std::function<void()>& work) {
   }
 }
 
-void TForm1::RunConversion(void (*conversion)(Workspace&)) {
+void TForm1::RunConversion(const std::function<void(Workspace&)>& conversion) {
   Guarded([&] {
     {
       BusyScope busy(*this);
@@ -140,6 +140,30 @@ void TForm1::RunConversion(void (*conversion)(Workspace&)) {
     }
     sink_->Information(this, QStringLiteral("导入完成！"));
   });
+}
+
+std::optional<ExistingShipments> TForm1::AskAboutExistingShipments() {
+  // Without a query the conversion itself reports what is missing.
+  if (!workspace_.busicard.Active()) return ExistingShipments::kImportAgain;
+  int in_target = 0;
+  {
+    BusyScope busy(*this);
+    in_target = CountQueriedShipmentsIn(workspace_, QueriedShipmentsInTarget(workspace_));
+  }
+  if (in_target == 0) return ExistingShipments::kImportAgain;
+  const QString question = QStringLiteral("%1 of %2 shipments are already in the target")
+                               .arg(in_target)
+                               .arg(workspace_.busicard.RecordCount());
+  switch (sink_->Choose(this, question,
+                        {QStringLiteral("Skip those"), QStringLiteral("Import all again"),
+                         QStringLiteral("Cancel")})) {
+    case 0:
+      return ExistingShipments::kSkip;
+    case 1:
+      return ExistingShipments::kImportAgain;
+    default:
+      return std::nullopt;
+  }
 }
 
 void TForm1::FormShow() {

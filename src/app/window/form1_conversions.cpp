@@ -8,7 +8,13 @@
 
 namespace seaimport {
 
-void TForm1::Button1Click() { RunConversion(&ImportShipments); }
+void TForm1::Button1Click() {
+  std::optional<ExistingShipments> existing;
+  Guarded([&] { existing = AskAboutExistingShipments(); });
+  if (!existing) return;
+  RunConversion([&](Workspace& ws) { ImportShipments(ws, *existing); });
+}
+
 void TForm1::Button3Click() { RunConversion(&ImportCustomers); }
 void TForm1::Button4Click() { RunConversion(&ImportStaff); }
 void TForm1::Button5Click() { RunConversion(&ImportRoutes); }

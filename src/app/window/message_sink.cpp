@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 namespace seaimport {
@@ -19,6 +20,20 @@ void DialogMessageSink::Information(QWidget* parent, const QString& text) {
 
 void DialogMessageSink::Critical(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, Caption(parent), text, QMessageBox::Ok);
+}
+
+int DialogMessageSink::Choose(QWidget* parent, const QString& text, const QStringList& choices) {
+  QMessageBox box(QMessageBox::Question, Caption(parent), text, QMessageBox::NoButton, parent);
+  QList<QAbstractButton*> buttons;
+  for (qsizetype i = 0; i < choices.size(); ++i) {
+    const bool cancels = i + 1 == choices.size();
+    buttons << box.addButton(choices[i],
+                             cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+  }
+  box.setEscapeButton(buttons.last());
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  return chosen < 0 ? int(choices.size()) - 1 : int(chosen);
 }
 
 QString DialogMessageSink::SaveFileName(QWidget* parent) {

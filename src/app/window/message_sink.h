@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,6 +18,9 @@ class MessageSink {
   virtual void Critical(QWidget* parent, const QString& text) = 0;
   // The file name to save to, or the empty text when the operator cancels.
   virtual QString SaveFileName(QWidget* parent) = 0;
+  // A question with one button per choice; the last choice is the one that cancels (also when
+  // the box is closed). Returns the index of the choice taken.
+  virtual int Choose(QWidget* parent, const QString& text, const QStringList& choices) = 0;
 };
 
 // The real boxes: QMessageBox and QFileDialog.
@@ -25,6 +29,7 @@ class DialogMessageSink : public MessageSink {
   void Information(QWidget* parent, const QString& text) override;
   void Critical(QWidget* parent, const QString& text) override;
   QString SaveFileName(QWidget* parent) override;
+  int Choose(QWidget* parent, const QString& text, const QStringList& choices) override;
 };
 
 }  // namespace seaimport
