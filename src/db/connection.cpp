@@ -198,6 +198,21 @@ void Connection::BeginTrans() {
   in_transaction_ = true;
 }
 
+void Connection::BeginReadOnlyTrans() {
+  if (dialect_.IsPostgres()) {
+    // QPSQL's own BEGIN cannot carry READ ONLY; ROLLBACK ends this transaction like any other.
+    Exec(QStringLiteral("START TRANSACTION READ ONLY"));
+    touched_.clear();
+    in_transaction_ = true;
+    return;
+  }
+  BeginTrans();
+  // Through ODBC the driver opens the transaction at the first statement, so this is its first.
+  if (database_.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+    Exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+  }
+}
+
 void Connection::NoteTouched(Dataset* dataset, bool was_open) {
   if (!in_transaction_) return;
   for (const TouchedDataset& entry : touched_) {

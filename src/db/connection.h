@@ -43,6 +43,9 @@ class Connection {
   void ExecScript(const QString& script);
 
   void BeginTrans();
+  // A transaction that refuses every write where the server can (PostgreSQL, directly or through
+  // ODBC); where it cannot, the caller's rollback still undoes what a statement wrote.
+  void BeginReadOnlyTrans();
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const { return in_transaction_; }

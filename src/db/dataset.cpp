@@ -57,6 +57,14 @@ void Dataset::Run() {
   }
   QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
   connection_.Run(query, values, name());
+  if (!query.isSelect()) {
+    query.finish();
+    throw DatabaseError(
+        QStringLiteral("The statement returns no rows to open; only a query that selects rows "
+                       "can be opened [%1]")
+            .arg(sql_),
+        name());
+  }
   // The columns of a statement do not change between runs; wide tables make reading them costly.
   if (columns_sql_ != statement_.positional_sql) {
     const QSqlRecord record = query.record();

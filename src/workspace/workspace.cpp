@@ -2,8 +2,21 @@
 
 #include "db/alias_file.h"
 #include "db/connection_string.h"
+#include "db/database_error.h"
+#include "db/statement.h"
 
 namespace seaimport {
+namespace {
+
+// The error that stopped the query is the one to report, not a failed rollback after it.
+void RollBackQuietly(Connection& connection) {
+  try {
+    connection.RollbackTrans();
+  } catch (const DatabaseError&) {
+  }
+}
+
+}  // namespace
 
 const QString Workspace::kDefaultShipmentQuery =
     QStringLiteral("select * from busicard where tradetype='IMP' AND PERIOD='200801'");
@@ -30,8 +43,21 @@ void Workspace::Connect(const QString& config_dir) {
 
 void Workspace::QueryShipments(const QString& sql) {
   busicard.Close();
+  if (!IsSingleStatement(sql)) {
+    throw DatabaseError(
+        QStringLiteral("The query holds more than one statement; give one query that selects the "
+                       "shipments"),
+        busicard.name());
+  }
   busicard.SetSql(sql);
-  busicard.Open();
+  source.BeginReadOnlyTrans();
+  try {
+    busicard.Open();
+  } catch (...) {
+    RollBackQuietly(source);
+    throw;
+  }
+  source.RollbackTrans();
   log_.Add(QStringLiteral("共计%1条数据").arg(busicard.RecordCount()));
 }
 

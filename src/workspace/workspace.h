@@ -28,7 +28,9 @@ class Workspace {
   // at every connect), then opens t_sys_employee; a failed step stops the later ones.
   void Connect(const QString& config_dir);
 
-  // Runs the operator's query into busicard and logs its row count.
+  // Runs the operator's query into busicard and logs its row count. The query is outside input on a
+  // database that must not change: it must be one statement that returns rows, and it runs in a
+  // read-only transaction that is rolled back whatever it did.
   void QueryShipments(const QString& sql);
 
   OperatorLog& log() { return log_; }

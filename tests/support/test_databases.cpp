@@ -83,22 +83,8 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
                        "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
     target_settings_ = SqliteFileSettings(dir + QStringLiteral("/target.db"));
   } else {
-    if (Env("SEAIMPORT_PG_HOST").isEmpty()) {
-      ADD_FAILURE()
-          << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
-      throw DatabaseError(QStringLiteral("no PostgreSQL test server"));
-    }
-    static QAtomicInt counter;
-    pg_database_ = QStringLiteral("seaimport_test_%1_%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(counter.fetchAndAddRelaxed(1));
-    Connection admin(QStringLiteral("pg-admin"));
-    admin.Open(PostgresAdminSettings());
-    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pg_database_));
-    admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(pg_database_));
-    target_settings_ = PostgresAdminSettings();
-    target_settings_.database = pg_database_;
-    target_settings_.description = QStringLiteral("test target");
+    pg_ = std::make_unique<PostgresDatabase>();
+    target_settings_ = pg_->settings();
     const QString host =
         target_settings_.host +
         (target_settings_.port > 0 ? QStringLiteral(":%1").arg(target_settings_.port) : QString());
@@ -106,7 +92,7 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
               QStringLiteral("[database]\nProvider=PostgreSQL;\nPassword=;\n"
                              "Persist Security Info=False;\nUser ID=%1;\nInitial Catalog=%2;\n"
                              "Data Source=%3\n")
-                  .arg(target_settings_.user, pg_database_, host));
+                  .arg(target_settings_.user, pg_->name(), host));
   }
   target_ = std::make_unique<Connection>(QStringLiteral("test-target"));
   target_->Open(target_settings_);
@@ -116,14 +102,33 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
 TestDatabases::~TestDatabases() {
   target_.reset();
   legacy_.reset();
-  if (!pg_database_.isEmpty()) {
-    try {
-      Connection admin(QStringLiteral("pg-admin"));
-      admin.Open(PostgresAdminSettings());
-      admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg_database_));
-    } catch (const DatabaseError& error) {
-      ADD_FAILURE() << error.what();
-    }
+}
+
+PostgresDatabase::PostgresDatabase() {
+  if (Env("SEAIMPORT_PG_HOST").isEmpty()) {
+    ADD_FAILURE() << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
+    throw DatabaseError(QStringLiteral("no PostgreSQL test server"));
+  }
+  static QAtomicInt counter;
+  name_ = QStringLiteral("seaimport_test_%1_%2")
+              .arg(QCoreApplication::applicationPid())
+              .arg(counter.fetchAndAddRelaxed(1));
+  Connection admin(QStringLiteral("pg-admin"));
+  admin.Open(PostgresAdminSettings());
+  admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
+  admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(name_));
+  settings_ = PostgresAdminSettings();
+  settings_.database = name_;
+  settings_.description = QStringLiteral("test database %1").arg(name_);
+}
+
+PostgresDatabase::~PostgresDatabase() {
+  try {
+    Connection admin(QStringLiteral("pg-admin"));
+    admin.Open(PostgresAdminSettings());
+    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+  } catch (const DatabaseError& error) {
+    ADD_FAILURE() << error.what();
   }
 }
 

@@ -20,6 +20,22 @@ enum class Engine { kSqlite, kPostgres };
 std::vector<Engine> TestEngines();
 std::string EngineName(Engine engine);
 
+// A fresh database on the test PostgreSQL server, dropped again at the end.
+class PostgresDatabase {
+ public:
+  PostgresDatabase();
+  ~PostgresDatabase();
+  PostgresDatabase(const PostgresDatabase&) = delete;
+  PostgresDatabase& operator=(const PostgresDatabase&) = delete;
+
+  const QString& name() const { return name_; }
+  const ConnectionSettings& settings() const { return settings_; }
+
+ private:
+  QString name_;
+  ConnectionSettings settings_;
+};
+
 // A throwaway pair of databases for one test: a legacy SQLite file and a target on the chosen
 // engine (a SQLite file, or a fresh PostgreSQL database dropped at the end), with server.ini and
 // aliases.ini written into a temporary configuration directory.
@@ -47,7 +63,7 @@ class TestDatabases {
   Engine engine_;
   QTemporaryDir dir_;
   ConnectionSettings target_settings_;
-  QString pg_database_;
+  std::unique_ptr<PostgresDatabase> pg_;
   std::unique_ptr<Connection> target_;
   std::unique_ptr<Connection> legacy_;
 };
