@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "db/database_error.h"
 
@@ -135,7 +136,7 @@ void Connection::Open(const ConnectionSettings& settings) {
 void Connection::Close() {
   prepared_.clear();
   primary_keys_.clear();
-  in_transaction_ = false;
+  depth_ = 0;
   if (database_.isValid()) {
     database_.close();
     database_ = QSqlDatabase();
@@ -189,27 +190,38 @@ void Connection::ExecScript(const QString& script) {
 }
 
 void Connection::BeginTrans() {
-  if (!database_.transaction()) {
+  if (depth_ > 0) {
+    for (const QString& sql : dialect_.Savepoint(SavepointName(depth_))) Exec(sql);
+  } else if (!database_.transaction()) {
     throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
   }
-  in_transaction_ = true;
+  ++depth_;
 }
 
 void Connection::CommitTrans() {
-  if (!database_.commit()) {
+  if (depth_ > 1) {
+    for (const QString& sql : dialect_.ReleaseSavepoint(SavepointName(depth_ - 1))) Exec(sql);
+  } else if (!database_.commit()) {
     throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
   }
-  in_transaction_ = false;
+  --depth_;
 }
 
 void Connection::RollbackTrans() {
-  in_transaction_ = false;
-  if (!database_.rollback()) {
+  const int depth = depth_;
+  depth_ = std::max(0, depth_ - 1);
+  if (depth > 1) {
+    for (const QString& sql : dialect_.RollbackToSavepoint(SavepointName(depth - 1))) Exec(sql);
+  } else if (!database_.rollback()) {
     throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
   }
+}
+
+QString Connection::SavepointName(int level) {
+  return QStringLiteral("seaimport_level%1").arg(level);
 }
 
 QStringList Connection::PrimaryKey(const QString& table) {

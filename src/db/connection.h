@@ -9,6 +9,7 @@
 
 #include "db/connection_settings.h"
 #include "db/dialect.h"
+#include "db/row_write_observer.h"
 
 namespace seaimport {
 
@@ -39,17 +40,26 @@ class Connection {
   // A schema script: several statements, split the way the engine needs.
   void ExecScript(const QString& script);
 
+  // Transactions nest: one begun inside another is a savepoint, which its commit keeps and its
+  // rollback undoes, while the outer transaction decides what the database finally keeps.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
-  bool InTransaction() const { return in_transaction_; }
+  bool InTransaction() const { return depth_ > 0; }
 
   QStringList PrimaryKey(const QString& table);
+
+  // Told of the rows written through this connection's datasets; none by default.
+  void SetWriteObserver(RowWriteObserver* observer) { write_observer_ = observer; }
+  RowWriteObserver* write_observer() const { return write_observer_; }
 
   // The driver's message with any password of this connection blanked out.
   QString Scrub(const QString& message) const;
 
  private:
+  // The savepoint of the transaction `level` deep (1: the first inside the outermost).
+  static QString SavepointName(int level);
+
   QString role_;
   QString connection_name_;
   ConnectionSettings settings_;
@@ -57,7 +67,8 @@ class Connection {
   QSqlDatabase database_;
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
   QHash<QString, QStringList> primary_keys_;
-  bool in_transaction_ = false;
+  int depth_ = 0;  // transactions begun and not yet ended
+  RowWriteObserver* write_observer_ = nullptr;
 };
 
 }  // namespace seaimport
