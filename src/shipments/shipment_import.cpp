@@ -48,16 +48,23 @@ bool WriteShipment(Workspace& ws) {
 void ImportShipment(Workspace& ws) {
   const QString bsno = ws.busicard.FieldByName(QStringLiteral("BSNO")).AsString();
   CloseShipmentDatasets(ws);
+  ws.record().SetCurrentRecord(bsno);
   bool had_charges = false;
   // A shipment is written whole or not at all. The balance set is closed with the shipment's
   // datasets on an error, so the next run reads it afresh and never holds amounts the target does
   // not.
-  ForRecord(bsno, [&] {
-    RunInTargetTransaction(
-        ws,
-        {.close = {&ws.t_ch_fee_do, &ws.t_ch_fee, &ws.t_op_ctn, &ws.t_op_seae, &ws.t_ch_balance}},
-        [&] { had_charges = WriteShipment(ws); });
-  });
+  try {
+    ForRecord(bsno, [&] {
+      RunInTargetTransaction(
+          ws,
+          {.close = {&ws.t_ch_fee_do, &ws.t_ch_fee, &ws.t_op_ctn, &ws.t_op_seae, &ws.t_ch_balance}},
+          [&] { had_charges = WriteShipment(ws); });
+    });
+  } catch (...) {
+    ++ws.record().shipments().failed;
+    throw;
+  }
+  ++ws.record().shipments().converted;
   if (had_charges) ws.log().Add(bsno + QStringLiteral("费用数据导入完成！"));
 }
 
@@ -66,6 +73,7 @@ void ImportShipment(Workspace& ws) {
 void ImportShipments(Workspace& ws) {
   Dataset& shipments = ws.busicard;
   const int count = shipments.RecordCount();
+  ws.record().RecordsRead(count);
   ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) +
                QStringLiteral("条数据,开始时间") + Now());
   ws.progress().SetMaximum(count);

@@ -5,10 +5,13 @@ namespace seaimport {
 void RunInTargetTransaction(Workspace& ws, const TouchedDatasets& touched,
                             const std::function<void()>& body) {
   ws.target.BeginTrans();
+  ws.record().BeginTransaction();
   try {
     body();
     ws.target.CommitTrans();
+    ws.record().CommitTransaction();
   } catch (...) {
+    ws.record().RollbackTransaction();
     // The error that stopped the work is the one the operator must see; a rollback that fails
     // as well (a lost connection) leaves the transaction to the server, which discards it.
     try {

@@ -7,6 +7,7 @@
 #include "db/memory_table.h"
 #include "db/stored_proc.h"
 #include "workspace/operator_log.h"
+#include "workspace/run_record.h"
 
 namespace seaimport {
 
@@ -31,8 +32,15 @@ class Workspace {
   // Runs the operator's query into busicard and logs its row count.
   void QueryShipments(const QString& sql);
 
+  // Closes every target dataset, since the rows they hold may be gone (after a transaction around
+  // several conversions is rolled back), and reads t_sys_employee again, which the lookups expect
+  // open.
+  void ForgetTargetRows();
+
   OperatorLog& log() { return log_; }
   Progress& progress() { return progress_; }
+  // The facts of the conversion that runs, for its summary.
+  RunRecord& record() { return record_; }
 
   Connection source{QStringLiteral("source")};
   Connection target{QStringLiteral("target")};
@@ -107,6 +115,7 @@ class Workspace {
  private:
   OperatorLog& log_;
   Progress& progress_;
+  RunRecord record_;
 };
 
 }  // namespace seaimport
