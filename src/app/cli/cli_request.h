@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "demo/demo_generator.h"
+#include "migration/conversions.h"
 
 namespace seaimport {
 
@@ -19,6 +20,7 @@ class UsageError : public std::runtime_error {
 struct CliCommand {
   QString name;      // one of the command names, "all" already expanded
   QString argument;  // query: its SQL (empty for the default); init-demo: the directory
+  const Conversion* conversion = nullptr;  // the conversion a conversion command runs
 };
 
 // What one call of seaimport-cli asks for: the commands in the order given.
@@ -26,7 +28,9 @@ struct CliRequest {
   QString config_dir;
   std::vector<CliCommand> commands;
   DemoOptions demo;
-  std::optional<QString> query;  // --query: the operator's query for query and shipments
+  std::optional<QString> query;   // --query: the operator's query for query and shipments
+  bool dry_run = false;           // --dry-run: the target keeps nothing of the conversions
+  std::optional<QString> report;  // --report: the JSON file of the run's summaries
 };
 
 // Reads the arguments (the program name first). --help prints the usage and exits; an unknown

@@ -20,6 +20,8 @@ class QTableView;
 
 namespace seaimport {
 
+struct Conversion;
+
 // The main window "进口数据导入": the query box, the shipment grid, the operator log, the
 // progress bar and one button per conversion. It holds no logic of its own: each handler calls
 // the core and shows the closing message or the error.
@@ -77,7 +79,7 @@ class TForm1 : public QWidget {
   // Runs a handler's work and shows a failure in the error box; the window stays usable.
   void Guarded(const std::function<void()>& work);
   // A conversion button: the window takes no input while it runs, then "导入完成！".
-  void RunConversion(void (*conversion)(Workspace&));
+  void RunConversion(const Conversion& conversion);
 
   QString config_dir_;
   std::unique_ptr<MessageSink> own_sink_;
