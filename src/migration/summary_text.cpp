@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "migration/text_columns.h"
+
 namespace seaimport {
 namespace {
 
@@ -21,10 +23,13 @@ QString SummaryText(const ConversionSummary& summary) {
                     summary.dry_run ? QStringLiteral(", dry run") : QString(),
                     summary.error.isEmpty() ? QStringLiteral("finished")
                                             : QStringLiteral("stopped on an error"));
-  lines << QStringLiteral("  %1 records read in %2 s, %3 records/s")
+  // A run too short to time has no rate worth showing.
+  lines << QStringLiteral("  %1 records read in %2 s%3")
                .arg(summary.records_read)
                .arg(summary.duration_ms / 1000.0, 0, 'f', 1)
-               .arg(summary.MeanRate(), 0, 'f', 1);
+               .arg(summary.duration_ms > 0
+                        ? QStringLiteral(", %1 records/s").arg(summary.MeanRate(), 0, 'f', 1)
+                        : QString());
   if (summary.conversion == QLatin1String("shipments")) {
     lines << QStringLiteral("  shipments: %1 converted, %2 skipped, %3 failed")
                  .arg(summary.shipments.converted)
@@ -54,7 +59,7 @@ QString SummaryText(const ConversionSummary& summary) {
     for (size_t i = 0; i < kind.codes.size() && i < kCodesShown; ++i) {
       const UnresolvedCode& code = kind.codes[i];
       lines << QStringLiteral("    %1: %2, %3")
-                   .arg(code.code)
+                   .arg(QuotedCode(code.code))
                    .arg(code.count)
                    .arg(code.first_records.join(QStringLiteral(" ")));
     }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "db/dataset.h"
+#include "migration/text_columns.h"
 #include "shipments/container_import.h"
 #include "workspace/workspace.h"
 
@@ -209,17 +210,15 @@ std::vector<Mismatch> VerifyMasterData(Workspace& ws) {
 QString MismatchTable(const std::vector<Mismatch>& mismatches) {
   if (mismatches.empty()) return QStringLiteral("mismatches: 0");
   QStringList lines;
-  lines << QStringLiteral("%1 %2 %3 %4")
-               .arg(QStringLiteral("key"), -16)
-               .arg(QStringLiteral("check"), -24)
-               .arg(QStringLiteral("legacy"), 14)
-               .arg(QStringLiteral("target"));
+  const auto line = [](const QString& key, const QString& check, const QString& legacy,
+                       const QString& target) {
+    return PadToWidth(key, 16) + QLatin1Char(' ') + PadToWidth(check, 24) + QLatin1Char(' ') +
+           PadToWidth(legacy, -14) + QLatin1Char(' ') + target;
+  };
+  lines << line(QStringLiteral("key"), QStringLiteral("check"), QStringLiteral("legacy"),
+                QStringLiteral("target"));
   for (const Mismatch& mismatch : mismatches) {
-    lines << QStringLiteral("%1 %2 %3 %4")
-                 .arg(mismatch.key, -16)
-                 .arg(mismatch.check, -24)
-                 .arg(mismatch.legacy, 14)
-                 .arg(mismatch.target);
+    lines << line(mismatch.key, mismatch.check, mismatch.legacy, mismatch.target);
   }
   lines << QStringLiteral("mismatches: %1").arg(mismatches.size());
   return lines.join(QLatin1Char('\n'));
