@@ -9,7 +9,7 @@ build=${BUILD_DIR:-$root/build}
 demo=$(mktemp -d "${TMPDIR:-/tmp}/seaimport-shot.XXXXXX")
 trap 'rm -rf "$demo"' EXIT
 
-"$build/seaimport-cli" init-demo "$demo" --shipments 20000
+"$build/seaimport-cli" init-demo "$demo" --shipments 5000
 mkdir -p "$root/docs"
 SEAIMPORT_SCREENSHOT_CONFIG=$demo SEAIMPORT_SCREENSHOT_PNG=$root/docs/window.png \
   QT_QPA_PLATFORM=offscreen "$build/tests/seaimport_app_tests" \
