@@ -146,6 +146,10 @@ TEST_F(Form1HandlersTest, AFailedConversionShowsTheErrorAndNoClosingMessage) {
   EXPECT_EQ(sink_.information, QStringList());
   ASSERT_EQ(sink_.critical.size(), 1);
   EXPECT_TRUE(sink_.critical.first().contains("busicard")) << sink_.critical.first().toStdString();
+  // The summary of what it did before it stopped comes with the error.
+  EXPECT_TRUE(
+      sink_.critical_details.first().startsWith("shipments (导入业务数据): stopped on an error"))
+      << sink_.critical_details.first().toStdString();
   EXPECT_FALSE(form_.Busy());
 }
 
