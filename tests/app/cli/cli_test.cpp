@@ -174,6 +174,11 @@ TEST_F(CliTest, ADryRunPrintsWhatTheRealRunDoesAndLeavesTheTargetAsItWas) {
 
 TEST_F(CliTest, VerifyPrintsTheMismatchesOfTheQueriedShipmentsAndFailsOnAny) {
   db_.LoadLegacy(kShipments);
+  // Within a dry run, verify sees what the run would keep.
+  const CliRun dry = Run({"--dry-run", "all", "verify"});
+  EXPECT_EQ(dry.exit_code, 0) << dry.err.toStdString();
+  EXPECT_TRUE(dry.out.endsWith("导入完成！\nmismatches: 0\n")) << dry.out.toStdString();
+  EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "0");
   ASSERT_EQ(Run({"all"}).exit_code, 0);
 
   const CliRun clean = Run({"verify"});
