@@ -73,7 +73,6 @@ void ImportShipment(Workspace& ws) {
 void ImportShipments(Workspace& ws) {
   Dataset& shipments = ws.busicard;
   const int count = shipments.RecordCount();
-  ws.record().RecordsRead(count);
   ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) +
                QStringLiteral("条数据,开始时间") + Now());
   ws.progress().SetMaximum(count);
@@ -81,6 +80,7 @@ void ImportShipments(Workspace& ws) {
   ws.t_code_ctn.Open();
   ws.t_code_ctn_de.Open();
   ws.t_ch_balance.Open();
+  ws.record().RecordsRead(count);
   for (shipments.First(); !shipments.Eof(); shipments.Next()) {
     ImportShipment(ws);
     ws.progress().Step();

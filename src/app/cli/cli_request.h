@@ -28,7 +28,7 @@ struct CliRequest {
   QString config_dir;
   std::vector<CliCommand> commands;
   DemoOptions demo;
-  std::optional<QString> query;   // --query: the operator's query for query and shipments
+  std::optional<QString> query;   // --query: the operator's query for query, shipments, verify
   bool dry_run = false;           // --dry-run: the target keeps nothing of the conversions
   std::optional<QString> report;  // --report: the JSON file of the run's summaries
 };
