@@ -5,11 +5,14 @@
 
 namespace seaimport {
 
-DryRun::DryRun(Workspace& ws) : ws_(ws) { ws_.target.BeginTrans(); }
+DryRun::DryRun(Workspace& ws) : ws_(ws), counters_(KeyCounters::Read(ws.target)) {
+  ws_.target.BeginTrans();
+}
 
 DryRun::~DryRun() {
   try {
     ws_.target.RollbackTrans();
+    counters_.Restore(ws_.target);
   } catch (const DatabaseError&) {
     // A lost connection: the server discards the transaction itself.
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/key_counters.h"
+
 namespace seaimport {
 
 class Workspace;
@@ -8,7 +10,8 @@ class Workspace;
 // their work happens inside one transaction on the target, each conversion's own transactions
 // become savepoints within it, and it is rolled back at the end. The numbers the target's
 // procedures draw are rolled back with it, and the balance set carries over from shipment to
-// shipment as in a real run, since nothing is undone before the end.
+// shipment as in a real run, since nothing is undone before the end. The counters of generated
+// keys, which PostgreSQL does not roll back, are set back to where they were.
 class DryRun {
  public:
   explicit DryRun(Workspace& ws);
@@ -18,6 +21,7 @@ class DryRun {
 
  private:
   Workspace& ws_;
+  KeyCounters counters_;
 };
 
 }  // namespace seaimport

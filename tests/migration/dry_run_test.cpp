@@ -35,6 +35,17 @@ QString Dump(Connection& target) {
     dump += QStringLiteral("== %1 (%2 rows)\n").arg(table).arg(rows.size()) +
             rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
   }
+  if (target.dialect().IsPostgres()) {
+    // The counters of the identity columns, which a rollback does not undo by itself.
+    QSqlQuery query(target.database());
+    EXPECT_TRUE(query.exec(
+        QStringLiteral("select sequencename, last_value from pg_sequences order by sequencename")));
+    while (query.next()) {
+      dump += QStringLiteral("sequence %1 at %2\n")
+                  .arg(query.value(0).toString(),
+                       query.isNull(1) ? QStringLiteral("<null>") : query.value(1).toString());
+    }
+  }
   return dump;
 }
 
