@@ -32,8 +32,8 @@ QString Description() {
     names << conversion.name;
   }
   text += QStringLiteral(
-      "                   shipments: without a query before it, the start query (or --query)\n"
-      "                   is run first\n");
+      "                   (shipments without a query before it runs the start query, or\n"
+      "                   --query, first)\n");
   text += QStringLiteral("  all              ") + names.join(QLatin1Char(' ')) +
           QStringLiteral(
               "\n"
