@@ -61,6 +61,18 @@ class CliTest : public ::testing::Test {
   TestDatabases db_;
 };
 
+// The toolkit's commands on every engine the tests run on.
+class CliEngineTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  CliRun Run(QStringList arguments) {
+    arguments.prepend(db_.config_dir());
+    arguments.prepend(QStringLiteral("--config"));
+    return RunCli(arguments);
+  }
+
+  TestDatabases db_{GetParam()};
+};
+
 TEST(CliInitTargetTest, CreatesTheSchemaInAFreshTargetWithoutASource) {
   QTemporaryDir dir;
   WriteFile(dir.filePath("server.ini"), SqliteServerIni("fresh.db"));
@@ -126,7 +138,7 @@ TEST_F(CliTest, RunsEveryConversionInOrderWithItsClosingMessage) {
       << run.err.toStdString();
 }
 
-TEST_F(CliTest, ADryRunPrintsWhatTheRealRunDoesAndLeavesTheTargetAsItWas) {
+TEST_P(CliEngineTest, ADryRunPrintsWhatTheRealRunDoesAndLeavesTheTargetAsItWas) {
   db_.LoadLegacy(kShipments);
   QTemporaryDir dir;
   const QString dry_report = dir.filePath("dry.json");
@@ -172,7 +184,7 @@ TEST_F(CliTest, ADryRunPrintsWhatTheRealRunDoesAndLeavesTheTargetAsItWas) {
   EXPECT_EQ(real_facts[5].toObject()["shipments"].toObject()["converted"].toInt(), 3);
 }
 
-TEST_F(CliTest, VerifyPrintsTheMismatchesOfTheQueriedShipmentsAndFailsOnAny) {
+TEST_P(CliEngineTest, VerifyPrintsTheMismatchesOfTheQueriedShipmentsAndFailsOnAny) {
   db_.LoadLegacy(kShipments);
   // Within a dry run, verify sees what the run would keep.
   const CliRun dry = Run({"--dry-run", "all", "verify"});
@@ -320,6 +332,9 @@ TEST_F(CliTest, AnUnreachableServerFailsWithoutShowingThePassword) {
   EXPECT_FALSE(run.err.contains("Sekrit-7731")) << run.err.toStdString();
   EXPECT_EQ(run.out, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CliEngineTest, ::testing::ValuesIn(TestEngines()),
+                         [](const auto& info) { return EngineName(info.param); });
 
 }  // namespace
 }  // namespace seaimport::testing
