@@ -27,7 +27,6 @@ ConversionSummary SummarizeRun(const RunRecord& record, const QString& conversio
   summary.shipments = record.shipments();
   summary.unresolved = record.unresolved();
   for (UnresolvedKind& kind : summary.unresolved) {
-    kind.index.clear();  // positions of the unsorted list
     std::stable_sort(
         kind.codes.begin(), kind.codes.end(),
         [](const UnresolvedCode& a, const UnresolvedCode& b) { return a.count > b.count; });

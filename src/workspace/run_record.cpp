@@ -11,12 +11,13 @@ void RunRecord::Unresolved(const QString& kind, const QString& label, const QStr
     return k.kind == kind && k.label == label;
   });
   if (group == unresolved_.end()) {
-    unresolved_.push_back({kind, label, {}, {}});
+    unresolved_.push_back({kind, label, {}});
     group = unresolved_.end() - 1;
   }
-  auto found = group->index.constFind(code);
-  if (found == group->index.constEnd()) {
-    found = group->index.insert(code, qsizetype(group->codes.size()));
+  const QString key = kind + QChar(0x1f) + label + QChar(0x1f) + code;
+  auto found = code_index_.constFind(key);
+  if (found == code_index_.constEnd()) {
+    found = code_index_.insert(key, qsizetype(group->codes.size()));
     group->codes.push_back({code, 0, {}});
   }
   UnresolvedCode& entry = group->codes[size_t(*found)];

@@ -23,7 +23,6 @@ struct UnresolvedKind {
   QString kind;
   QString label;
   std::vector<UnresolvedCode> codes;  // in the order they first occurred
-  QHash<QString, qsizetype> index;    // code -> position in codes
 };
 
 struct TableWrites {
@@ -74,6 +73,8 @@ class RunRecord : public RowWriteObserver {
   qint64 records_read_ = 0;
   ShipmentCounts shipments_;
   std::vector<UnresolvedKind> unresolved_;
+  // Kind, label and code, joined -> the code's position in its kind.
+  QHash<QString, qsizetype> code_index_;
   std::map<QString, TableWrites> written_;
   std::map<QString, TableWrites> pending_;
   bool in_transaction_ = false;
