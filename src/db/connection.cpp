@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "db/database_error.h"
 
@@ -136,7 +137,7 @@ void Connection::Close() {
   touched_.clear();
   prepared_.clear();
   primary_keys_.clear();
-  in_transaction_ = false;
+  depth_ = 0;
   if (database_.isValid()) {
     database_.close();
     database_ = QSqlDatabase();
@@ -190,62 +191,92 @@ void Connection::ExecScript(const QString& script) {
 }
 
 void Connection::BeginTrans() {
-  touched_.clear();
-  if (!database_.transaction()) {
+  if (depth_ > 0) {
+    for (const QString& sql : dialect_.Savepoint(SavepointName(depth_))) Exec(sql);
+  } else if (!database_.transaction()) {
     throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
   }
-  in_transaction_ = true;
+  ++depth_;
+  touched_.emplace_back();
 }
 
 void Connection::BeginReadOnlyTrans() {
-  if (dialect_.IsPostgres()) {
+  if (dialect_.IsPostgres() && depth_ == 0) {
     // QPSQL's own BEGIN cannot carry READ ONLY; ROLLBACK ends this transaction like any other.
     Exec(QStringLiteral("START TRANSACTION READ ONLY"));
-    touched_.clear();
-    in_transaction_ = true;
+    ++depth_;
+    touched_.emplace_back();
     return;
   }
   BeginTrans();
   // Through ODBC the driver opens the transaction at the first statement, so this is its first.
-  if (database_.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+  if (depth_ == 1 && database_.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
     Exec(QStringLiteral("SET TRANSACTION READ ONLY"));
   }
 }
 
 void Connection::NoteTouched(Dataset* dataset, bool was_open) {
-  if (!in_transaction_) return;
-  for (const TouchedDataset& entry : touched_) {
+  if (touched_.empty()) return;
+  std::vector<TouchedDataset>& level = touched_.back();
+  for (const TouchedDataset& entry : level) {
     if (entry.dataset == dataset) return;
   }
-  touched_.push_back({dataset, was_open});
+  level.push_back({dataset, was_open});
 }
 
 void Connection::Forget(const Dataset* dataset) {
-  std::erase_if(touched_,
-                [dataset](const TouchedDataset& entry) { return entry.dataset == dataset; });
+  for (std::vector<TouchedDataset>& level : touched_) {
+    std::erase_if(level,
+                  [dataset](const TouchedDataset& entry) { return entry.dataset == dataset; });
+  }
 }
 
 std::vector<Connection::TouchedDataset> Connection::TakeTouched() {
-  return std::exchange(touched_, {});
+  return touched_.empty() ? std::vector<TouchedDataset>() : std::exchange(touched_.back(), {});
+}
+
+// Ends the innermost level's record: a committed nested level hands what it touched to the one
+// around it, whose rollback would undo it too.
+void Connection::EndTouchedLevel(bool committed) {
+  if (touched_.empty()) return;
+  std::vector<TouchedDataset> level = std::move(touched_.back());
+  touched_.pop_back();
+  if (!committed || touched_.empty()) return;
+  for (const TouchedDataset& entry : level) {
+    std::vector<TouchedDataset>& outer = touched_.back();
+    const bool known = std::any_of(outer.begin(), outer.end(), [&entry](const TouchedDataset& e) {
+      return e.dataset == entry.dataset;
+    });
+    if (!known) outer.push_back(entry);
+  }
 }
 
 void Connection::CommitTrans() {
-  touched_.clear();
-  if (!database_.commit()) {
+  if (depth_ > 1) {
+    for (const QString& sql : dialect_.ReleaseSavepoint(SavepointName(depth_ - 1))) Exec(sql);
+  } else if (!database_.commit()) {
     throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
   }
-  in_transaction_ = false;
+  --depth_;
+  EndTouchedLevel(true);
 }
 
 void Connection::RollbackTrans() {
-  in_transaction_ = false;
-  touched_.clear();
-  if (!database_.rollback()) {
+  const int depth = depth_;
+  depth_ = std::max(0, depth_ - 1);
+  EndTouchedLevel(false);
+  if (depth > 1) {
+    for (const QString& sql : dialect_.RollbackToSavepoint(SavepointName(depth - 1))) Exec(sql);
+  } else if (!database_.rollback()) {
     throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
   }
+}
+
+QString Connection::SavepointName(int level) {
+  return QStringLiteral("seaimport_level%1").arg(level);
 }
 
 QStringList Connection::PrimaryKey(const QString& table) {

@@ -161,7 +161,8 @@ const Dataset::InsertPlan& Dataset::PlanInsert(const QBitArray& assigned) {
       returning << cols[i].name;
     }
   }
-  plan.sql = connection_.dialect().Insert(UpdateTable(), names, returning);
+  plan.table = UpdateTable();
+  plan.sql = connection_.dialect().Insert(plan.table, names, returning);
   return *plans.insert(assigned, plan);
 }
 
@@ -180,6 +181,9 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
     for (int i = 0; i < plan.returned.size(); ++i) stored[plan.returned[i]] = query.value(i);
   }
   query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished
+  if (RowWriteObserver* observer = connection_.write_observer()) {
+    observer->RowsInserted(plan.table, 1);
+  }
   return stored;
 }
 
@@ -209,6 +213,7 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
       connection_.Prepared(connection_.dialect().UpdateByKey(table, names, key), name());
   connection_.Run(query, bound, name());
   query.finish();
+  if (RowWriteObserver* observer = connection_.write_observer()) observer->RowUpdated(table);
 }
 
 }  // namespace seaimport

@@ -67,6 +67,7 @@ class Dataset : public Cursor {
   QString columns_sql_;
   SharedLayout result_layout_;
   struct InsertPlan {
+    QString table;
     QString sql;
     QVector<int> bound;     // assigned columns, in statement order
     QVector<int> returned;  // columns the database fills, in result order

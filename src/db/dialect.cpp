@@ -70,4 +70,22 @@ QString Dialect::OdbcCall(const QString& procedure, int parameter_count) const {
   return QStringLiteral("{call %1(%2)}").arg(procedure, Markers(parameter_count));
 }
 
+QStringList Dialect::Savepoint(const QString& name) const {
+  return {(IsSqlServer() ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) +
+          name};
+}
+
+QStringList Dialect::ReleaseSavepoint(const QString& name) const {
+  // SQL Server keeps a savepoint until the transaction ends and cannot release it.
+  if (IsSqlServer()) return {};
+  return {QStringLiteral("RELEASE SAVEPOINT ") + name};
+}
+
+QStringList Dialect::RollbackToSavepoint(const QString& name) const {
+  if (IsSqlServer()) return {QStringLiteral("ROLLBACK TRANSACTION ") + name};
+  // Rolling back to a savepoint keeps it; releasing it ends the inner transaction.
+  return {QStringLiteral("ROLLBACK TO SAVEPOINT ") + name,
+          QStringLiteral("RELEASE SAVEPOINT ") + name};
+}
+
 }  // namespace seaimport

@@ -29,6 +29,11 @@ class Dialect {
   QString SelectNone(const QString& table) const;
   // How Qt's metadata calls want a table name (PostgreSQL folds unquoted names to lower case).
   QString MetadataName(const QString& table) const;
+  // A transaction inside a transaction: its start, its end kept and its end undone (each empty
+  // where the engine needs no statement).
+  QStringList Savepoint(const QString& name) const;
+  QStringList ReleaseSavepoint(const QString& name) const;
+  QStringList RollbackToSavepoint(const QString& name) const;
   // SQL Server: the ODBC call escape with one marker per parameter.
   QString OdbcCall(const QString& procedure, int parameter_count) const;
 

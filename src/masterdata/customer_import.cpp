@@ -89,6 +89,7 @@ void ImportCustomers(Workspace& ws) {
     Dataset& customer = ws.qrytemp;
     customer.SetSql(QStringLiteral("select * from customer"));
     customer.Open();
+    ws.record().RecordsRead(customer.RecordCount());
     for (customer.First(); !customer.Eof(); customer.Next()) {
       ForRecord(QStringLiteral("customer CUSTID=%1")
                     .arg(customer.FieldByName(QStringLiteral("CUSTID")).AsString()),

@@ -35,6 +35,7 @@ void ImportFeeNames(Workspace& ws) {
     ReadAfresh(ws.t_code_fee);
     ws.qrytemp.SetSql(QStringLiteral("select * from accounts"));
     ws.qrytemp.Open();
+    ws.record().RecordsRead(ws.qrytemp.RecordCount());
     for (ws.qrytemp.First(); !ws.qrytemp.Eof(); ws.qrytemp.Next()) {
       ForRecord(QStringLiteral("accounts AccID=%1")
                     .arg(ws.qrytemp.FieldByName(QStringLiteral("AccID")).AsString()),

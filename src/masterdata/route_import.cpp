@@ -14,6 +14,7 @@ void ImportRoutes(Workspace& ws) {
     ReadAfresh(ws.t_code_trade);
     ws.qrytemp.SetSql(QStringLiteral("select * from LANE"));
     ws.qrytemp.Open();
+    ws.record().RecordsRead(ws.qrytemp.RecordCount());
     CopyNumberedNames(ws.qrytemp, QStringLiteral("LANE"), QStringLiteral("CNAME"), ws.t_code_trade,
                       QStringLiteral("航线代码"), QStringLiteral("航线"));
     ws.t_code_trade.Close();

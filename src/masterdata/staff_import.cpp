@@ -24,6 +24,7 @@ void ImportDepartments(Workspace& ws) {
   Dataset& legacy = ws.qrytemp;
   legacy.SetSql(QStringLiteral("select * from department"));
   legacy.Open();
+  ws.record().RecordsRead(legacy.RecordCount());
   for (legacy.First(); !legacy.Eof(); legacy.Next()) {
     const QString code = legacy.FieldByName(QStringLiteral("DEPTID")).AsString();
     ForRecord(QStringLiteral("department DEPTID=%1").arg(code), [&] {
@@ -88,6 +89,7 @@ void ImportStaff(Workspace& ws) {
     Dataset& pur_op = ws.qrytemp;
     pur_op.SetSql(QStringLiteral("select * from PUR_OP"));
     pur_op.Open();
+    ws.record().RecordsRead(pur_op.RecordCount());
     ws.progress().SetMaximum(pur_op.RecordCount());
     ws.progress().SetPosition(0);
     DefaultPermissions permissions(ws);

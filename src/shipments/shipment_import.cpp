@@ -4,6 +4,7 @@
 #include "shipments/document_numbers.h"
 #include "shipments/fee_import.h"
 #include "shipments/shipment_header.h"
+#include "shipments/shipments_in_target.h"
 #include "workspace/log_time_stamp.h"
 #include "workspace/target_transaction.h"
 #include "workspace/workspace.h"
@@ -38,22 +39,29 @@ bool WriteShipment(Workspace& ws) {
 void ImportShipment(Workspace& ws) {
   const QString bsno = ws.busicard.FieldByName(QStringLiteral("BSNO")).AsString();
   CloseShipmentDatasets(ws);
+  ws.record().SetCurrentRecord(bsno);
   bool had_charges = false;
   // A shipment is written whole or not at all; on an error the balance set is read again, so it
   // never holds amounts the target does not.
-  RunInTargetTransaction(ws, QStringLiteral("shipment ") + bsno,
-                         [&] { ForRecord(bsno, [&] { had_charges = WriteShipment(ws); }); });
+  try {
+    RunInTargetTransaction(ws, QStringLiteral("shipment ") + bsno,
+                           [&] { ForRecord(bsno, [&] { had_charges = WriteShipment(ws); }); });
+  } catch (...) {
+    ++ws.record().shipments().failed;
+    throw;
+  }
+  ++ws.record().shipments().converted;
   if (had_charges) ws.log().Add(bsno + QStringLiteral("费用数据导入完成！"));
 }
 
 }  // namespace
 
-ShipmentRun ImportShipments(Workspace& ws, ExistingShipments existing) {
+void ImportShipments(Workspace& ws) {
   Dataset& shipments = ws.busicard;
   const int count = shipments.RecordCount();
-  const QSet<QString> in_target =
-      existing == ExistingShipments::kSkip ? QueriedShipmentsInTarget(ws) : QSet<QString>();
-  ShipmentRun run;
+  const QSet<QString> in_target = ws.existing_shipments == ExistingShipments::kSkip
+                                      ? QueriedShipmentsInTarget(ws)
+                                      : QSet<QString>();
   ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) +
                QStringLiteral("条数据,开始时间") + LogTimeStampNow());
   ws.progress().SetMaximum(count);
@@ -61,17 +69,16 @@ ShipmentRun ImportShipments(Workspace& ws, ExistingShipments existing) {
   ws.t_code_ctn.Open();
   ws.t_code_ctn_de.Open();
   ws.t_ch_balance.Open();
+  ws.record().RecordsRead(count);
   for (shipments.First(); !shipments.Eof(); shipments.Next()) {
     if (in_target.contains(shipments.FieldByName(QStringLiteral("BSNO")).AsString())) {
-      ++run.skipped;
+      ++ws.record().shipments().skipped;
     } else {
       ImportShipment(ws);
-      ++run.converted;
     }
     ws.progress().Step();
   }
   ws.log().Add(QStringLiteral("全部业务数据导入完成,") + LogTimeStampNow());
-  return run;
 }
 
 }  // namespace seaimport

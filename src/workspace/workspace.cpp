@@ -26,6 +26,7 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
   bscntrqty.SetMaster(&busicard);
   carriage.SetMaster(&busicard);
   stlitems.SetMaster(&carriage);
+  target.SetWriteObserver(&record_);
 }
 
 void Workspace::Connect(const QString& config_dir) {
@@ -38,6 +39,19 @@ void Workspace::Connect(const QString& config_dir) {
   t_sys_code_data.SetSql(dialect.SelectNone(QStringLiteral("t_sys_code_data")));
   t_sys_code_sql.SetSql(dialect.SelectNone(QStringLiteral("t_sys_code_sql")));
   t_sys_employee.Close();
+  t_sys_employee.Open();
+}
+
+void Workspace::ForgetTargetRows() {
+  for (Dataset* dataset : {&t_op_seae,           &t_op_ctn,         &t_ch_fee,
+                           &t_ch_fee_do,         &t_ch_balance,     &temp,
+                           &t_code_ctn,          &t_code_ctn_de,    &t_crm_client,
+                           &t_sys_employee,      &t_sys_department, &t_sys_code,
+                           &t_sys_code_data_all, &t_sys_code_data,  &t_sys_code_emp,
+                           &t_sys_code_sql,      &t_code_fee,       &t_code_trade,
+                           &t_code_source,       &t_code_source_dl}) {
+    dataset->Close();
+  }
   t_sys_employee.Open();
 }
 

@@ -7,8 +7,16 @@
 #include "db/memory_table.h"
 #include "db/stored_proc.h"
 #include "workspace/operator_log.h"
+#include "workspace/run_record.h"
 
 namespace seaimport {
+
+// What the shipment conversion does with a queried legacy shipment that the target already holds
+// (its BSNO is a 委托编号 of t_op_seai), as after a run that was stopped and is now run again.
+enum class ExistingShipments {
+  kImportAgain,  // insert it once more under a new key, as every run does by default
+  kSkip,         // leave it out
+};
 
 // What the main window owns besides its widgets: the two connections and every named dataset the
 // conversions share, for the life of the program. Nothing is created per conversion: a conversion
@@ -33,8 +41,18 @@ class Workspace {
   // read-only transaction that is rolled back whatever it did.
   void QueryShipments(const QString& sql);
 
+  // Closes every target dataset, since the rows they hold may be gone (after a transaction around
+  // several conversions is rolled back), and reads t_sys_employee again, which the lookups expect
+  // open.
+  void ForgetTargetRows();
+
+  // The operator's choice for the next shipment conversion.
+  ExistingShipments existing_shipments = ExistingShipments::kImportAgain;
+
   OperatorLog& log() { return log_; }
   Progress& progress() { return progress_; }
+  // The facts of the conversion that runs, for its summary.
+  RunRecord& record() { return record_; }
 
   Connection source{QStringLiteral("source")};
   Connection target{QStringLiteral("target")};
@@ -109,6 +127,7 @@ class Workspace {
  private:
   OperatorLog& log_;
   Progress& progress_;
+  RunRecord record_;
 };
 
 }  // namespace seaimport

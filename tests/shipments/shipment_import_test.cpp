@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "db/database_error.h"
+#include "shipments/shipments_in_target.h"
+#include "shipments/shipments_in_target.h"
 #include "support/test_databases.h"
 #include "workspace/workspace.h"
 
@@ -320,10 +322,12 @@ TEST_P(ShipmentImportTest, ARunThatSkipsExistingShipmentsAddsOnlyTheNewOnes) {
 
   ws_->QueryShipments(kImportQuery);
   EXPECT_EQ(CountQueriedShipmentsIn(*ws_, QueriedShipmentsInTarget(*ws_)), 2);
-  const ShipmentRun run = ImportShipments(*ws_, ExistingShipments::kSkip);
+  ws_->existing_shipments = ExistingShipments::kSkip;
+  ws_->record().Start();
+  ImportShipments(*ws_);
 
-  EXPECT_EQ(run.skipped, 2);
-  EXPECT_EQ(run.converted, 2);
+  EXPECT_EQ(ws_->record().shipments().skipped, 2);
+  EXPECT_EQ(ws_->record().shipments().converted, 2);
   EXPECT_EQ(progress_.position, 4);
   EXPECT_EQ(Target(QStringLiteral("select 委托编号, count(*) from t_op_seai group by 委托编号 "
                                   "order by 委托编号")),
@@ -331,7 +335,9 @@ TEST_P(ShipmentImportTest, ARunThatSkipsExistingShipmentsAddsOnlyTheNewOnes) {
   // Skipping everything leaves every table as it is.
   const std::vector<Rows> after_second = tables();
   ws_->QueryShipments(kImportQuery);
-  EXPECT_EQ(ImportShipments(*ws_, ExistingShipments::kSkip).skipped, 4);
+  ws_->record().Start();
+  ImportShipments(*ws_);
+  EXPECT_EQ(ws_->record().shipments().skipped, 4);
   EXPECT_EQ(tables(), after_second);
   EXPECT_NE(after_first, after_second);
 }

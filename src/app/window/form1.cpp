@@ -12,6 +12,9 @@
 
 #include "app/window/log_file.h"
 #include "db/database_error.h"
+#include "migration/conversion_run.h"
+#include "migration/summary_report.h"
+#include "migration/summary_text.h"
 
 namespace seaimport {
 
@@ -132,13 +135,20 @@ void TForm1::Guarded(const std::function<void()>& work) {
   }
 }
 
-void TForm1::RunConversion(const std::function<void(Workspace&)>& conversion) {
+void TForm1::RunConversion(const Conversion& conversion) {
   Guarded([&] {
+    ConversionOutcome outcome;
     {
       BusyScope busy(*this);
-      conversion(workspace_);
+      outcome = seaimport::RunConversion(workspace_, conversion);
     }
-    sink_->Information(this, QStringLiteral("导入完成！"));
+    const QString details = SummaryText(outcome.summary) + QStringLiteral("\n\n") +
+                            SaveReportLine(outcome.summary, config_dir_);
+    if (outcome.error) {
+      sink_->Critical(this, DescribeError(outcome.error), details);
+    } else {
+      sink_->Information(this, QStringLiteral("导入完成！"), details);
+    }
   });
 }
 

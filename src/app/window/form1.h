@@ -22,6 +22,8 @@ class QTableView;
 
 namespace seaimport {
 
+struct Conversion;
+
 // The main window "进口数据导入": the query box, the shipment grid, the operator log, the
 // progress bar and one button per conversion. It holds no logic of its own: each handler calls
 // the core and shows the closing message or the error.
@@ -79,7 +81,7 @@ class TForm1 : public QWidget {
   // Runs a handler's work and shows a failure in the error box; the window stays usable.
   void Guarded(const std::function<void()>& work);
   // A conversion button: the window takes no input while it runs, then "导入完成！".
-  void RunConversion(const std::function<void(Workspace&)>& conversion);
+  void RunConversion(const Conversion& conversion);
   // Before the shipment conversion: what to do with queried shipments the target already holds;
   // empty when the operator cancels.
   std::optional<ExistingShipments> AskAboutExistingShipments();

@@ -12,14 +12,20 @@ QString Caption(QWidget* parent) {
   return parent != nullptr ? parent->window()->windowTitle() : QString();
 }
 
-}  // namespace
-
-void DialogMessageSink::Information(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, Caption(parent), text, QMessageBox::Ok);
+void Show(QMessageBox::Icon icon, QWidget* parent, const QString& text, const QString& details) {
+  QMessageBox box(icon, Caption(parent), text, QMessageBox::Ok, parent);
+  box.setDetailedText(details);  // the empty text adds no details button
+  box.exec();
 }
 
-void DialogMessageSink::Critical(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, Caption(parent), text, QMessageBox::Ok);
+}  // namespace
+
+void DialogMessageSink::Information(QWidget* parent, const QString& text, const QString& details) {
+  Show(QMessageBox::Information, parent, text, details);
+}
+
+void DialogMessageSink::Critical(QWidget* parent, const QString& text, const QString& details) {
+  Show(QMessageBox::Critical, parent, text, details);
 }
 
 int DialogMessageSink::Choose(QWidget* parent, const QString& text, const QStringList& choices) {

@@ -100,8 +100,7 @@ TEST_P(CliRerunTest, AKilledRunRunAgainSkippingWhatIsInEndsAsOneRun) {
   killed.RunToEnd({"shipments", "--query", kQuery, "--existing", "skip"});
 
   EXPECT_EQ(killed.Tables(), expected);
-  EXPECT_TRUE(killed.last_error.contains("shipments were already in the target and were skipped"))
-      << killed.last_error.toStdString();
+  EXPECT_TRUE(killed.last_error.contains(" skipped, 0 failed")) << killed.last_error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CliRerunTest, ::testing::ValuesIn(TestEngines()),
