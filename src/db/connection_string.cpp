@@ -183,6 +183,18 @@ ConnectionSettings TargetSettingsFromConnectionString(const QString& ado, const 
   return settings;
 }
 
+QString ServerIniWarning(const QString& config_dir) {
+  const QString path = QDir(config_dir).filePath(QStringLiteral("server.ini"));
+  const IniFile ini = IniFile::Load(path);
+  if (ini.Value(kSection, QStringLiteral("Password")).isEmpty()) return {};
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  if ((QFileInfo(path).permissions() & others) == 0) return {};
+  return QStringLiteral(
+             "Warning: %1 holds the target's password and other users of this machine can read "
+             "it; make it readable by its owner only (chmod 600 server.ini)")
+      .arg(QDir::toNativeSeparators(path));
+}
+
 }  // namespace seaimport
 
 namespace seaimport {
@@ -193,6 +205,17 @@ ConnectionSettings TargetSettingsFromConfig(const QString& config_dir) {
   if (!QFileInfo::exists(path)) {
     throw DatabaseError(QStringLiteral("Cannot connect to the target database: %1 does not exist")
                             .arg(QDir::toNativeSeparators(path)));
+  }
+  const IniFile ini = IniFile::Load(path);
+  if (!ini.HasSection(kSection)) {
+    throw DatabaseError(QStringLiteral("Cannot connect to the target database: %1 has no [%2] "
+                                       "section")
+                            .arg(QDir::toNativeSeparators(path), kSection));
+  }
+  if (ini.Value(kSection, QStringLiteral("Provider")).isEmpty()) {
+    throw DatabaseError(
+        QStringLiteral("Cannot connect to the target database: %1 has no Provider in [%2]")
+            .arg(QDir::toNativeSeparators(path), kSection));
   }
   return TargetSettingsFromConnectionString(BuildConnectionString(config_dir, server_ini),
                                             config_dir, OdbcDriverSetting(config_dir, server_ini));

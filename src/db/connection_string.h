@@ -33,7 +33,13 @@ ConnectionSettings TargetSettingsFromConnectionString(const QString& ado, const 
                                                       const QString& odbc_driver);
 
 // The target as "server.ini" in config_dir names it, read afresh: what every connect uses. A
-// missing file is reported as such rather than as the unusable string it reads as.
+// missing file, or one without a [database] section or a Provider, is reported as such rather than
+// as the unusable string it reads as.
 ConnectionSettings TargetSettingsFromConfig(const QString& config_dir);
+
+// What the operator should hear about server.ini in config_dir without the connect being refused
+// (its format is given): that it holds a password that other users of the machine can read, and
+// how to fix that. Empty when there is nothing to say.
+QString ServerIniWarning(const QString& config_dir);
 
 }  // namespace seaimport

@@ -9,6 +9,9 @@ class OperatorLog {
  public:
   virtual ~OperatorLog() = default;
   virtual void Add(const QString& line) = 0;
+  // Something the operator should fix that stops nothing: a log line unless the front end has a
+  // place for it beside the log.
+  virtual void Warn(const QString& line) { Add(line); }
 };
 
 // The progress bar of a long loop: maximum = rows of the loop, one step per row.

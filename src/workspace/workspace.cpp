@@ -32,6 +32,7 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
 void Workspace::Connect(const QString& config_dir) {
   source.Open(SourceSettingsFromAlias(config_dir, kSourceAlias));
   target.Open(TargetSettingsFromConfig(config_dir));
+  if (const QString warning = ServerIniWarning(config_dir); !warning.isEmpty()) log_.Warn(warning);
   // Empty results opened only to append rows; SQL Server spells them "top 0".
   const Dialect& dialect = target.dialect();
   t_ch_fee_do.SetSql(dialect.SelectNone(QStringLiteral("t_ch_fee_do")));

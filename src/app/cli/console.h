@@ -17,6 +17,8 @@ class Console : public OperatorLog, public Progress {
   explicit Console(bool draw_progress) : draw_progress_(draw_progress) { clock_.start(); }
 
   void Add(const QString& line) override;
+  // On standard error: standard output is the operator log.
+  void Warn(const QString& line) override { Note(line); }
   // Where the window shows its closing message.
   void Completed();
   // A note for the operator beside the log: standard error, under the bar.

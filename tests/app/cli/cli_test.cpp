@@ -300,7 +300,19 @@ TEST_F(CliTest, ConfigurationErrorsNameWhatIsWrong) {
       {"missing server.ini", [](const QString& dir) { QFile::remove(dir + "/server.ini"); },
        "server.ini"},
       {"empty server.ini", [](const QString& dir) { WriteFile(dir + "/server.ini", ""); },
-       "server.ini"},
+       "server.ini has no [database] section"},
+      {"binary server.ini",
+       [](const QString& dir) {
+         QFile file(dir + "/server.ini");
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         file.write(QByteArray::fromHex("7f454c4602010100000000ff00fe0d0a5b00"));
+       },
+       "server.ini has no [database] section"},
+      {"server.ini without a provider",
+       [](const QString& dir) {
+         WriteFile(dir + "/server.ini", "[database]\nPassword=x;\nData Source=target.db\n");
+       },
+       "server.ini has no Provider in [database]"},
       {"unknown alias",
        [](const QString& dir) {
          WriteFile(dir + "/aliases.ini", "[other]\nDriver=SQLite\nDatabase=legacy.db\n");
@@ -316,6 +328,34 @@ TEST_F(CliTest, ConfigurationErrorsNameWhatIsWrong) {
     EXPECT_EQ(run.exit_code, 1) << c.name;
     EXPECT_EQ(run.out, "") << c.name;
     EXPECT_TRUE(run.err.contains(c.expected)) << c.name << ": " << run.err.toStdString();
+  }
+}
+
+TEST_F(CliTest, AServerIniThatOthersCanReadIsWarnedAboutOnStandardError) {
+  db_.LoadLegacy(kShipments);
+  const QString path = db_.config_dir() + "/server.ini";
+  WriteFile(path,
+            "[database]\nProvider=SQLite;\nPassword=Sekrit-7731;\nPersist Security Info=False;\n"
+            "User ID=;\nInitial Catalog=;\nData Source=target.db\n");
+  struct Case {
+    QFileDevice::Permissions permissions;
+    bool warned;
+  };
+  const Case cases[] = {
+      {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+           QFileDevice::ReadOther,
+       true},
+      {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup, true},
+      {QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+    const CliRun run = Run({"query"});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "共计3条数据\n");  // the operator log as always
+    EXPECT_EQ(run.err.contains("can read it; make it readable by its owner only"), c.warned)
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Sekrit")) << run.err.toStdString();
   }
 }
 
