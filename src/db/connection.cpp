@@ -31,6 +31,44 @@ QString DriverName(ConnectionSettings::Engine engine) {
   return {};
 }
 
+// SQLSTATE class 08 (connection exception) and PostgreSQL's 57P01-57P03 (the server ended the
+// session), or the texts the drivers give when the link is gone.
+bool IsConnectionLost(const QSqlError& error) {
+  const QString code = error.nativeErrorCode();
+  if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+      code == QLatin1String("57P02") || code == QLatin1String("57P03")) {
+    return true;
+  }
+  const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+  for (const char* sign : {"no connection to the server", "server closed the connection",
+                           "terminating connection", "Communication link failure",
+                           "Write to the server failed", "Read from the server failed"}) {
+    if (text.contains(QLatin1String(sign), Qt::CaseInsensitive)) return true;
+  }
+  return false;
+}
+
+// Drops the driver's "Unable to free statement" warnings while it lives.
+class QuietStatementRelease {
+ public:
+  QuietStatementRelease() : previous_(qInstallMessageHandler(&Filter)) { Previous() = previous_; }
+  ~QuietStatementRelease() { qInstallMessageHandler(previous_); }
+  QuietStatementRelease(const QuietStatementRelease&) = delete;
+  QuietStatementRelease& operator=(const QuietStatementRelease&) = delete;
+
+ private:
+  static QtMessageHandler& Previous() {
+    static QtMessageHandler previous = nullptr;
+    return previous;
+  }
+  static void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QLatin1String("Unable to free statement"))) return;
+    if (Previous() != nullptr) Previous()(type, context, message);
+  }
+
+  QtMessageHandler previous_;
+};
+
 QString ErrorText(const QSqlError& error) {
   QString text = error.databaseText().trimmed();
   const QString driver = error.driverText().trimmed();
@@ -135,7 +173,12 @@ void Connection::Open(const ConnectionSettings& settings) {
 
 void Connection::Close() {
   touched_.clear();
-  prepared_.clear();
+  {
+    // After a lost connection the driver warns once per prepared statement it cannot free; the
+    // operator has been told already that the connection is gone.
+    const QuietStatementRelease quiet;
+    prepared_.clear();
+  }
   primary_keys_.clear();
   depth_ = 0;
   if (database_.isValid()) {
@@ -159,19 +202,16 @@ QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {
   }
   auto query = std::make_shared<QSqlQuery>(database_);
   query->setForwardOnly(true);
-  if (!query->prepare(sql)) {
-    throw DatabaseError(Scrub(ErrorText(query->lastError())) + QStringLiteral(" [") + sql + ']',
-                        dataset);
-  }
+  if (!query->prepare(sql)) StatementFailed(query->lastError(), sql, dataset);
   return **prepared_.insert(sql, std::move(query));
 }
 
 void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset) {
   for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
   if (!query.exec()) {
-    const QString message = Scrub(ErrorText(query.lastError()));
+    const QSqlError error = query.lastError();
     query.finish();
-    throw DatabaseError(message + QStringLiteral(" [") + query.lastQuery() + ']', dataset);
+    StatementFailed(error, query.lastQuery(), dataset);
   }
 }
 
@@ -180,10 +220,19 @@ void Connection::Exec(const QString& sql, const QString& dataset) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
   QSqlQuery query(database_);
-  if (!query.exec(sql)) {
-    throw DatabaseError(Scrub(ErrorText(query.lastError())) + QStringLiteral(" [") + sql + ']',
+  if (!query.exec(sql)) StatementFailed(query.lastError(), sql, dataset);
+}
+
+void Connection::StatementFailed(const QSqlError& error, const QString& sql,
+                                 const QString& dataset) const {
+  if (IsConnectionLost(error)) {
+    // Every later statement would fail the same way: one message that says so, without the
+    // statement that happened to be the first to notice.
+    throw DatabaseError(QStringLiteral("The connection to the %1 database was lost: %2")
+                            .arg(role_, Scrub(ErrorText(error))),
                         dataset);
   }
+  throw DatabaseError(Scrub(ErrorText(error)) + QStringLiteral(" [") + sql + ']', dataset);
 }
 
 void Connection::ExecScript(const QString& script) {
@@ -267,6 +316,8 @@ void Connection::RollbackTrans() {
   const int depth = depth_;
   depth_ = std::max(0, depth_ - 1);
   EndTouchedLevel(false);
+  // A lost connection took its transaction with it: the server discards what it did not commit.
+  if (!IsOpen()) return;
   if (depth > 1) {
     for (const QString& sql : dialect_.RollbackToSavepoint(SavepointName(depth - 1))) Exec(sql);
   } else if (!database_.rollback()) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,8 @@ class Connection {
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
   QHash<QString, QStringList> primary_keys_;
   void EndTouchedLevel(bool committed);
+  [[noreturn]] void StatementFailed(const QSqlError& error, const QString& sql,
+                                    const QString& dataset) const;
 
   int depth_ = 0;  // transactions begun and not yet ended
   // Per open transaction level, innermost last: the datasets it touched.

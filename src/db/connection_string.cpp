@@ -186,7 +186,10 @@ ConnectionSettings TargetSettingsFromConnectionString(const QString& ado, const 
 QString ServerIniWarning(const QString& config_dir) {
   const QString path = QDir(config_dir).filePath(QStringLiteral("server.ini"));
   const IniFile ini = IniFile::Load(path);
-  if (ini.Value(kSection, QStringLiteral("Password")).isEmpty()) return {};
+  // Values carry their own ';' separators: "Password=;" holds no password.
+  QString password = ini.Value(kSection, QStringLiteral("Password"));
+  if (password.endsWith(QLatin1Char(';'))) password.chop(1);
+  if (password.isEmpty()) return {};
   const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
   if ((QFileInfo(path).permissions() & others) == 0) return {};
   return QStringLiteral(

@@ -16,7 +16,7 @@ void RunInTargetTransaction(Workspace& ws, const QString& work, const std::funct
     ws.record().RollbackTransaction();
     // A saved log must not read as if the lines before this one had reached the target.
     ws.log().Add(QStringLiteral("Rolled back %1, nothing of it was written: %2")
-                     .arg(work, error.Describe()));
+                     .arg(work, error.Describe().simplified()));
     throw;
   } catch (...) {
     ws.record().RollbackTransaction();

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -101,6 +102,33 @@ TEST_P(CliRerunTest, AKilledRunRunAgainSkippingWhatIsInEndsAsOneRun) {
 
   EXPECT_EQ(killed.Tables(), expected);
   EXPECT_TRUE(killed.last_error.contains(" skipped, 0 failed")) << killed.last_error.toStdString();
+}
+
+// The server ends the session mid-run: one message names the shipment being written, and the
+// driver's complaints about statements it can no longer free stay away from the operator.
+TEST(CliLostConnectionTest, IsOneMessageNamingTheShipment) {
+  if (TestEngines().size() < 2) GTEST_SKIP() << "needs the PostgreSQL test server";
+  Migration migration(Engine::kPostgres);
+  std::unique_ptr<QProcess> process(migration.Start({"shipments", "--query", kQuery}));
+  QByteArray out;
+  while (out.count('\n') < 20 && process->state() != QProcess::NotRunning) {
+    process->waitForReadyRead(100);
+    out += process->readAllStandardOutput();
+  }
+  Connection admin(QStringLiteral("admin"));
+  admin.Open(migration.db.target_settings());
+  admin.Exec(
+      QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                     "where datname = current_database() and pid <> pg_backend_pid()"));
+  ASSERT_TRUE(process->waitForFinished(60000));
+  const QString err = QString::fromUtf8(process->readAllStandardError());
+
+  EXPECT_EQ(process->exitCode(), 1) << err.toStdString();
+  EXPECT_TRUE(err.contains(QRegularExpression(
+      "seaimport-cli: The connection to the target database was lost: .*\\(record IMP\\d+",
+      QRegularExpression::DotMatchesEverythingOption)))
+      << err.toStdString();
+  EXPECT_FALSE(err.contains("Unable to free statement")) << err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CliRerunTest, ::testing::ValuesIn(TestEngines()),

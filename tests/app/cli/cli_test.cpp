@@ -348,6 +348,7 @@ TEST_F(CliTest, AServerIniThatOthersCanReadIsWarnedAboutOnStandardError) {
       {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup, true},
       {QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
   };
+
   for (const Case& c : cases) {
     ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
     const CliRun run = Run({"query"});
@@ -357,6 +358,13 @@ TEST_F(CliTest, AServerIniThatOthersCanReadIsWarnedAboutOnStandardError) {
         << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("Sekrit")) << run.err.toStdString();
   }
+  // Readable by all, but with no password in it.
+  WriteFile(path,
+            "[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
+            "User ID=;\nInitial Catalog=;\nData Source=target.db\n");
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadOther));
+  EXPECT_EQ(Run({"query"}).err, "");
 }
 
 TEST_F(CliTest, AnUnreachableServerFailsWithoutShowingThePassword) {
