@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "db/database_error.h"
+#include "db/server_heartbeat.h"
 
 namespace seaimport {
 namespace {
@@ -202,13 +203,17 @@ QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {
   }
   auto query = std::make_shared<QSqlQuery>(database_);
   query->setForwardOnly(true);
-  if (!query->prepare(sql)) StatementFailed(query->lastError(), sql, dataset);
+  const bool prepared = query->prepare(sql);
+  ServerHeartbeat::Beat();
+  if (!prepared) StatementFailed(query->lastError(), sql, dataset);
   return **prepared_.insert(sql, std::move(query));
 }
 
 void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset) {
   for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
-  if (!query.exec()) {
+  const bool ran = query.exec();
+  ServerHeartbeat::Beat();
+  if (!ran) {
     const QSqlError error = query.lastError();
     query.finish();
     StatementFailed(error, query.lastQuery(), dataset);
@@ -220,7 +225,9 @@ void Connection::Exec(const QString& sql, const QString& dataset) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
   QSqlQuery query(database_);
-  if (!query.exec(sql)) StatementFailed(query.lastError(), sql, dataset);
+  const bool ran = query.exec(sql);
+  ServerHeartbeat::Beat();
+  if (!ran) StatementFailed(query.lastError(), sql, dataset);
 }
 
 void Connection::StatementFailed(const QSqlError& error, const QString& sql,
@@ -246,6 +253,7 @@ void Connection::BeginTrans() {
     throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
   }
+  ServerHeartbeat::Beat();
   ++depth_;
   touched_.emplace_back();
 }
@@ -308,6 +316,7 @@ void Connection::CommitTrans() {
     throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
                             .arg(role_, Scrub(ErrorText(database_.lastError()))));
   }
+  ServerHeartbeat::Beat();
   --depth_;
   EndTouchedLevel(true);
 }

@@ -5,6 +5,7 @@
 
 #include "db/connection.h"
 #include "db/database_error.h"
+#include "db/server_heartbeat.h"
 
 namespace seaimport {
 
@@ -82,6 +83,7 @@ void Dataset::Run() {
     for (int i = 0; i < cells.size(); ++i) cells[i] = query.value(i);
     rows.emplace_back(cells);
   }
+  ServerHeartbeat::Beat();
   query.finish();
   Load(result_layout_, std::move(rows));
 }

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/embedded_procedures.h"
+#include "db/server_heartbeat.h"
 
 namespace seaimport {
 namespace {
@@ -53,7 +54,9 @@ void StoredProc::ExecPostgres() {
   const QString sql = QStringLiteral("CALL %1(%2)").arg(name_, literals.join(QStringLiteral(", ")));
   QSqlQuery query(connection_.database());
   query.setForwardOnly(true);
-  if (!query.exec(sql)) {
+  const bool ran = query.exec(sql);
+  ServerHeartbeat::Beat();
+  if (!ran) {
     throw DatabaseError(
         connection_.Scrub(query.lastError().text()) + QStringLiteral(" [") + sql + ']', name_);
   }
@@ -75,7 +78,9 @@ void StoredProc::ExecOdbc() {
     query.bindValue(i, parameter.value,
                     parameter.direction == Direction::kInputOutput ? QSql::InOut : QSql::In);
   }
-  if (!query.exec()) {
+  const bool ran = query.exec();
+  ServerHeartbeat::Beat();
+  if (!ran) {
     throw DatabaseError(connection_.Scrub(query.lastError().text()), name_);
   }
   while (query.next()) {

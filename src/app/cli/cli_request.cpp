@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 #include <limits>
 
 namespace seaimport {
@@ -128,7 +129,12 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
                      "(its 委托编号 is their BSNO), as after a stopped run: skip them, or import "
                      "them again under new keys (the default)."),
       QStringLiteral("skip|again"));
-  parser.addOptions({config, shipments, seed, query, dry_run, report, existing});
+  const QCommandLineOption silence_notice(
+      QStringLiteral("silence-notice"),
+      QStringLiteral("After S seconds without an answer from the database, the progress says so "
+                     "while the run goes on waiting (default 60). The time-outs are not changed."),
+      QStringLiteral("S"));
+  parser.addOptions({config, shipments, seed, query, dry_run, report, existing, silence_notice});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Commands to run."),
                                QStringLiteral("COMMAND..."));
   if (!parser.parse(arguments)) throw UsageError(parser.errorText());
@@ -144,6 +150,8 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
   request.demo.seed = ParseNumber<quint32>(parser, seed.names().first(), request.demo.seed);
   if (parser.isSet(query)) request.query = parser.value(query);
   request.dry_run = parser.isSet(dry_run);
+  request.silence_notice_seconds = std::max(
+      1, ParseNumber<int>(parser, silence_notice.names().first(), request.silence_notice_seconds));
   if (parser.isSet(report)) request.report = parser.value(report);
   if (parser.isSet(existing)) {
     const QString value = parser.value(existing);

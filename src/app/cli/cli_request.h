@@ -33,6 +33,7 @@ struct CliRequest {
   bool dry_run = false;           // --dry-run: the target keeps nothing of the conversions
   std::optional<QString> report;  // --report: the JSON file of the run's summaries
   ExistingShipments existing = ExistingShipments::kImportAgain;  // --existing skip|again
+  int silence_notice_seconds = 60;  // --silence-notice: when a silent database is reported
 };
 
 // Reads the arguments (the program name first). --help prints the usage and exits; an unknown

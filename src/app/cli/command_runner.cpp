@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/cli/silence_watch.h"
 #include "db/connection.h"
 #include "db/connection_string.h"
 #include "db/schema_scripts.h"
@@ -36,6 +37,7 @@ void Report(const CliRequest& request, Console& console, std::vector<ConversionS
 }  // namespace
 
 int RunCommands(const CliRequest& request, Console& console) {
+  const SilenceWatch silence_watch(console, request.silence_notice_seconds);
   std::unique_ptr<Workspace> workspace;
   // Ends before the workspace: its rollback needs the connection.
   std::unique_ptr<DryRun> dry_run;

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <mutex>
 
 #include "workspace/operator_log.h"
 #include "workspace/rate_meter.h"
@@ -30,6 +31,11 @@ class Console : public OperatorLog, public Progress {
   void SetPosition(int position) override;
   void Step() override;
 
+  // From a watching thread while the run waits on a server: how long nothing has come back (0:
+  // the server answers again). The bar says so on a terminal; otherwise a line on standard error
+  // says so now and then.
+  void Silence(int seconds);
+
  private:
   static constexpr int kRedrawMs = 100;
   static constexpr int kBarWidth = 40;
@@ -37,7 +43,11 @@ class Console : public OperatorLog, public Progress {
   void PrintLine(const QString& line);
   void Draw(bool force);
 
+  // The watching thread writes too; the same thread may come back in (a line clears the bar).
+  std::recursive_mutex mutex_;
   bool draw_progress_;
+  int silent_seconds_ = 0;
+  int silence_reported_ = 0;  // seconds, on the last line written without a terminal
   qsizetype bar_length_ = 0;  // of the bar on the terminal; 0 when none is shown
   int maximum_ = 100;
   int position_ = 0;

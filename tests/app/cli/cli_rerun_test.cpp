@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <csignal>
 
 #include "db/connection.h"
 #include "demo/demo_generator.h"
@@ -129,6 +130,43 @@ TEST(CliLostConnectionTest, IsOneMessageNamingTheShipment) {
       QRegularExpression::DotMatchesEverythingOption)))
       << err.toStdString();
   EXPECT_FALSE(err.contains("Unable to free statement")) << err.toStdString();
+}
+
+// The server stops answering (its process is stopped) and later goes on: meanwhile the run says
+// that it is waiting, and then that the answer came.
+TEST(CliSilentServerTest, IsReportedWhileTheRunWaits) {
+  if (TestEngines().size() < 2) GTEST_SKIP() << "needs the PostgreSQL test server";
+  Migration migration(Engine::kPostgres);
+  std::unique_ptr<QProcess> process(
+      migration.Start({"--silence-notice", "1", "shipments", "--query", kQuery}));
+  QByteArray out;
+  while (out.count('\n') < 20 && process->state() != QProcess::NotRunning) {
+    process->waitForReadyRead(100);
+    out += process->readAllStandardOutput();
+  }
+  Connection admin(QStringLiteral("admin"));
+  admin.Open(migration.db.target_settings());
+  QSqlQuery backends(admin.database());
+  ASSERT_TRUE(
+      backends.exec("select pid from pg_stat_activity where datname = current_database() "
+                    "and pid <> pg_backend_pid()"));
+  std::vector<qint64> pids;
+  while (backends.next()) pids.push_back(backends.value(0).toLongLong());
+  ASSERT_FALSE(pids.empty());
+  for (qint64 pid : pids) ::kill(pid_t(pid), SIGSTOP);
+  QByteArray err;
+  for (int i = 0; i < 100 && !err.contains("no answer from the database for"); ++i) {
+    process->waitForReadyRead(100);
+    err += process->readAllStandardError();
+  }
+  for (qint64 pid : pids) ::kill(pid_t(pid), SIGCONT);
+  ASSERT_TRUE(process->waitForFinished(120000));
+  err += process->readAllStandardError();
+
+  EXPECT_EQ(process->exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains("seaimport-cli: no answer from the database for ")) << err.toStdString();
+  EXPECT_TRUE(err.contains("seaimport-cli: the database answered again after "))
+      << err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CliRerunTest, ::testing::ValuesIn(TestEngines()),
