@@ -5,10 +5,12 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
 
+#include "db/cp936.h"
 #include "db/database_error.h"
 #include "db/server_heartbeat.h"
 
@@ -337,6 +339,43 @@ void Connection::RollbackTrans() {
 
 QString Connection::SavepointName(int level) {
   return QStringLiteral("seaimport_level%1").arg(level);
+}
+
+void Connection::CheckTextLength(const QString& table, const QString& column, const QVariant& value,
+                                 const QString& dataset) {
+  if (dialect_.IsSqlite() || value.typeId() != QMetaType::QString) return;
+  const QString text = value.toString();
+  auto limits = text_limits_.find(table.toLower());
+  if (limits == text_limits_.end()) {
+    QHash<QString, TextLimit> found;
+    const QSqlRecord record = database_.record(dialect_.MetadataName(table));
+    for (int i = 0; i < record.count(); ++i) {
+      const QSqlField field = record.field(i);
+      if (field.metaType().id() != QMetaType::QString || field.length() <= 0) continue;
+      // SQL_CHAR, SQL_VARCHAR and SQL_LONGVARCHAR (1, 12, -1), not the wide types, which count
+      // UTF-16 units.
+      const bool bytes = dialect_.IsSqlServer() &&
+                         (field.typeID() == 1 || field.typeID() == 12 || field.typeID() == -1);
+      found.insert(field.name().toLower(), {int(field.length()), bytes});
+    }
+    limits = text_limits_.insert(table.toLower(), found);
+  }
+  const auto limit = limits->constFind(column.toLower());
+  // A text of at most half the length fits in every unit: no character takes more than two.
+  if (limit == limits->constEnd() || text.size() <= limit->length / 2) return;
+  const qsizetype length = limit->code_page_bytes  ? Cp936ByteLength(text)
+                           : dialect_.IsPostgres() ? text.toUcs4().size()
+                                                   : text.size();
+  if (length <= limit->length) return;
+  throw DatabaseError(
+      QStringLiteral("The value is too long for %1.%2, which holds %3 %4; it has "
+                     "%5: \"%6\"")
+          .arg(table, column)
+          .arg(limit->length)
+          .arg(limit->code_page_bytes ? QStringLiteral("bytes") : QStringLiteral("characters"))
+          .arg(length)
+          .arg(text.left(80)),
+      dataset, column);
 }
 
 QStringList Connection::PrimaryKey(const QString& table) {

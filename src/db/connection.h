@@ -67,6 +67,14 @@ class Connection {
 
   QStringList PrimaryKey(const QString& table);
 
+  // Refuses, before the database is asked, a text longer than its column of `table` holds: the
+  // error names the table, the column and its declared length, which some servers leave out
+  // ("value too long for type character varying(50)"). Lengths count as the engine counts them:
+  // characters on PostgreSQL, code-page bytes in a SQL Server varchar, UTF-16 units in an
+  // nvarchar. The embedded SQLite target holds texts of any length.
+  void CheckTextLength(const QString& table, const QString& column, const QVariant& value,
+                       const QString& dataset);
+
   // Told of the rows written through this connection's datasets; none by default.
   void SetWriteObserver(RowWriteObserver* observer) { write_observer_ = observer; }
   RowWriteObserver* write_observer() const { return write_observer_; }
@@ -85,6 +93,11 @@ class Connection {
   QSqlDatabase database_;
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
   QHash<QString, QStringList> primary_keys_;
+  struct TextLimit {
+    int length;
+    bool code_page_bytes;  // a SQL Server (var)char: its length counts bytes of code page 936
+  };
+  QHash<QString, QHash<QString, TextLimit>> text_limits_;  // folded table -> folded column
   void EndTouchedLevel(bool committed);
   [[noreturn]] void StatementFailed(const QSqlError& error, const QString& sql,
                                     const QString& dataset) const;

@@ -175,7 +175,10 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
   connection_.NoteTouched(this, true);
   QVariantList bound;
   bound.reserve(plan.bound.size());
-  for (int column : plan.bound) bound << values[column];
+  for (int column : plan.bound) {
+    connection_.CheckTextLength(plan.table, columns()[column].name, values[column], name());
+    bound << values[column];
+  }
   QSqlQuery& query = connection_.Prepared(plan.sql, name());
   connection_.Run(query, bound, name());
   QVector<QVariant> stored = values;
@@ -196,6 +199,7 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
   QVariantList bound;
   for (int i = 0; i < cols.size(); ++i) {
     if (!assigned.testBit(i)) continue;
+    connection_.CheckTextLength(UpdateTable(), cols[i].name, values[i], name());
     names << cols[i].name;
     bound << values[i];
   }

@@ -229,6 +229,33 @@ TEST_P(DatasetTest, ExecSqlWithParametersAndTransactions) {
   EXPECT_FALSE(target_.InTransaction());
 }
 
+TEST_P(DatasetTest, ATextTooLongForItsColumnIsRefusedBeforeTheDatabaseIsAsked) {
+  Dataset trade(target_, QStringLiteral("t_code_trade"),
+                QStringLiteral("select * from t_code_trade"));
+  trade.Open();
+  trade.Insert();
+  trade.FieldByName(QStringLiteral("航线代码")).SetValue(QStringLiteral("1"));
+  trade.FieldByName(QStringLiteral("航线")).SetValue(QString(101, QChar(u'线')));
+  if (GetParam() == Engine::kSqlite) {  // the embedded target holds texts of any length
+    trade.Post();
+    return;
+  }
+  try {
+    trade.Post();
+    FAIL() << "a text of 101 characters went into 航线 VARCHAR(100)";
+  } catch (const DatabaseError& error) {
+    EXPECT_EQ(error.dataset(), QStringLiteral("t_code_trade"));
+    EXPECT_EQ(error.column(), QStringLiteral("航线"));
+    EXPECT_TRUE(
+        error.message().startsWith(QStringLiteral("The value is too long for t_code_trade.")))
+        << error.what();
+    EXPECT_TRUE(error.message().contains(QStringLiteral("which holds 100 "))) << error.what();
+  }
+  trade.Cancel();
+  EXPECT_EQ(db_.TargetValue(QStringLiteral("select count(*) from t_code_trade")),
+            QStringLiteral("0"));
+}
+
 TEST_P(DatasetTest, ARolledBackTransactionMakesItsDatasetsForgetItsRows) {
   db_.ExecTarget(
       QStringLiteral("INSERT INTO t_code_trade (航线代码, 航线) VALUES ('1', '日本线');"));

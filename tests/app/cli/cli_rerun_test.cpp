@@ -48,7 +48,7 @@ struct Migration {
   }
 
   // The rows of every table, without the identity columns (a server's sequence does not give
-  // back the values of a rolled-back insert), sorted.
+  // back the values of a rolled-back insert), sorted, amounts to six decimals.
   std::vector<QStringList> Tables() {
     Connection target(QStringLiteral("check"));
     target.Open(db.target_settings());
@@ -62,7 +62,11 @@ struct Migration {
         for (int i = 0; i < query.record().count(); ++i) {
           const QString name = query.record().fieldName(i).toLower();
           if (name == QLatin1String("id") || name == QLatin1String("ch_id")) continue;
-          cells << query.value(i).toString();
+          // A server sums floating-point amounts in the order it finds the rows, which a
+          // rolled-back insert can change: the last bits differ, the amounts do not.
+          const QVariant value = query.value(i);
+          cells << (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'f', 6)
+                                                        : value.toString());
         }
         rows << cells.join(QLatin1Char('|'));
       }
@@ -101,7 +105,16 @@ TEST_P(CliRerunTest, AKilledRunRunAgainSkippingWhatIsInEndsAsOneRun) {
   }
   killed.RunToEnd({"shipments", "--query", kQuery, "--existing", "skip"});
 
-  EXPECT_EQ(killed.Tables(), expected);
+  const std::vector<QStringList> tables = killed.Tables();
+  for (size_t i = 0; i < std::size(kTables); ++i) {
+    QStringList extra = tables[i], missing = expected[i];
+    for (const QString& row : expected[i]) extra.removeOne(row);
+    for (const QString& row : tables[i]) missing.removeOne(row);
+    EXPECT_EQ(extra.join('\n').toStdString(), "")
+        << kTables[i] << ": rows a single run does not write";
+    EXPECT_EQ(missing.join('\n').toStdString(), "")
+        << kTables[i] << ": rows of a single run that are missing";
+  }
   EXPECT_TRUE(killed.last_error.contains(" skipped, 0 failed")) << killed.last_error.toStdString();
 }
 
