@@ -63,7 +63,7 @@ void WriteFile(const QString& path, const QString& text) {
 
 ConnectionSettings PostgresSettings(const QString& database) {
   ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kPostgres;
+  settings.engine = Engine::kPostgres;
   settings.host = qEnvironmentVariable("SEAIMPORT_PG_HOST", QStringLiteral("127.0.0.1"));
   settings.port = qEnvironmentVariableIntValue("SEAIMPORT_PG_PORT");
   settings.user = qEnvironmentVariable("SEAIMPORT_PG_USER", QStringLiteral("postgres"));
@@ -93,7 +93,7 @@ ConnectionSettings FreshTarget(bool postgres, const QString& dir, const QString&
 }
 
 void DropIfPostgres(const ConnectionSettings& settings) {
-  if (settings.engine != ConnectionSettings::Engine::kPostgres) return;
+  if (settings.engine != Engine::kPostgres) return;
   Connection admin(QStringLiteral("admin"));
   admin.Open(PostgresSettings(QStringLiteral("postgres")));
   admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(settings.database));
@@ -101,7 +101,7 @@ void DropIfPostgres(const ConnectionSettings& settings) {
 
 TableRows ReadTable(Connection& connection, const QString& table) {
   TableRows rows{table, {}, {}};
-  QSqlQuery query(connection.database());
+  QSqlQuery query = connection.NewQuery();
   query.setForwardOnly(true);
   if (!query.exec(QStringLiteral("select * from ") + table)) {
     throw DatabaseError(QStringLiteral("cannot read %1").arg(table));

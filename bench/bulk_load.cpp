@@ -90,8 +90,8 @@ double LoadPostgres(const ConnectionSettings& settings, const std::vector<TableR
 }  // namespace
 
 double BulkLoad(const ConnectionSettings& target, const std::vector<TableRows>& tables) {
-  return target.engine == ConnectionSettings::Engine::kPostgres ? LoadPostgres(target, tables)
-                                                                : LoadSqlite(target, tables);
+  return target.engine == Engine::kPostgres ? LoadPostgres(target, tables)
+                                            : LoadSqlite(target, tables);
 }
 
 }  // namespace seaimport::bench

@@ -1,8 +1,6 @@
 #include "db/connection.h"
 
 #include <QAtomicInt>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
@@ -18,18 +16,6 @@ QString NextConnectionName(const QString& role) {
   return QStringLiteral("seaimport-%1-%2").arg(role).arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString DriverName(ConnectionSettings::Engine engine) {
-  switch (engine) {
-    case ConnectionSettings::Engine::kSqlite:
-      return QStringLiteral("QSQLITE");
-    case ConnectionSettings::Engine::kPostgres:
-      return QStringLiteral("QPSQL");
-    case ConnectionSettings::Engine::kOdbc:
-      return QStringLiteral("QODBC");
-  }
-  return {};
-}
-
 QString ErrorText(const QSqlError& error) {
   QString text = error.databaseText().trimmed();
   const QString driver = error.driverText().trimmed();
@@ -38,104 +24,38 @@ QString ErrorText(const QSqlError& error) {
   return text;
 }
 
-// Lines of a script, split into statements: SQL Server batches end at a line "GO"; SQLite runs one
-// statement per call, and its scripts have no procedure bodies, so a ';' at a line end ends one.
-QStringList SplitScript(const QString& script, const Dialect& dialect) {
-  if (dialect.IsPostgres()) return {script};
-  QStringList statements;
-  QString current;
-  for (const QString& line : script.split(QLatin1Char('\n'))) {
-    const QString trimmed = line.trimmed();
-    if (dialect.IsSqlServer()) {
-      if (trimmed.compare(QStringLiteral("GO"), Qt::CaseInsensitive) == 0) {
-        if (!current.trimmed().isEmpty()) statements << current;
-        current.clear();
-      } else {
-        current += line + QLatin1Char('\n');
-      }
-      continue;
-    }
-    if (trimmed.startsWith(QStringLiteral("--")) && current.trimmed().isEmpty()) continue;
-    current += line + QLatin1Char('\n');
-    if (trimmed.endsWith(QLatin1Char(';'))) {
-      statements << current;
-      current.clear();
-    }
-  }
-  if (!current.trimmed().isEmpty()) statements << current;
-  return statements;
-}
-
 }  // namespace
 
-Connection::Connection(QString role) : role_(std::move(role)) {}
+Connection::Connection(QString role)
+    : role_(std::move(role)), dialect_(&DialectOf(Engine::kSqlite)) {}
 
 Connection::~Connection() { Close(); }
 
 void Connection::Open(const ConnectionSettings& settings) {
   Close();
   settings_ = settings;
-  dialect_ = Dialect(settings.engine);
+  dialect_ = &DialectOf(settings.engine);
   connection_name_ = NextConnectionName(role_);
-  database_ = QSqlDatabase::addDatabase(DriverName(settings.engine), connection_name_);
+  database_ = QSqlDatabase::addDatabase(dialect_->DriverName(), connection_name_);
   if (!database_.isValid()) {
     throw DatabaseError(QStringLiteral("The %1 driver is not installed (needed for %2)")
-                            .arg(DriverName(settings.engine), settings.description));
+                            .arg(dialect_->DriverName(), settings.description));
   }
-  QStringList options;
-  switch (settings.engine) {
-    case ConnectionSettings::Engine::kSqlite:
-      if (settings.read_only && !QFileInfo::exists(settings.database)) {
-        throw DatabaseError(QStringLiteral("Cannot connect to %1: the file %2 does not exist")
-                                .arg(settings.description, settings.database));
-      }
-      database_.setDatabaseName(settings.database);
-      options
-          << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connect_timeout_seconds * 1000);
-      if (settings.read_only) options << QStringLiteral("QSQLITE_OPEN_READONLY");
-      break;
-    case ConnectionSettings::Engine::kPostgres: {
-      database_.setHostName(settings.host);
-      if (settings.port > 0) database_.setPort(settings.port);
-      database_.setDatabaseName(settings.database);
-      database_.setUserName(settings.user);
-      database_.setPassword(settings.password);
-      options << QStringLiteral("connect_timeout=%1").arg(settings.connect_timeout_seconds);
-      QString server_options = QStringLiteral("-c statement_timeout=%1")
-                                   .arg(qint64(settings.command_timeout_seconds) * 1000);
-      if (settings.read_only)
-        server_options += QStringLiteral(" -c default_transaction_read_only=on");
-      options << QStringLiteral("options='%1'").arg(server_options);
-      break;
-    }
-    case ConnectionSettings::Engine::kOdbc:
-      database_.setDatabaseName(settings.database);
-      if (!settings.user.isEmpty()) database_.setUserName(settings.user);
-      if (!settings.password.isEmpty()) database_.setPassword(settings.password);
-      // Without a login time-out FreeTDS waits for minutes on a host that never answers.
-      options
-          << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(settings.connect_timeout_seconds)
-          << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(settings.connect_timeout_seconds);
-      if (settings.read_only) options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
-      break;
-  }
-  database_.setConnectOptions(options.join(QLatin1Char(';')));
+  dialect_->Configure(database_, settings);
   if (!database_.open()) {
     const QString message = Scrub(ErrorText(database_.lastError()));
     Close();
     throw DatabaseError(
         QStringLiteral("Cannot connect to %1: %2").arg(settings.description, message));
   }
-  if (settings.engine == ConnectionSettings::Engine::kSqlite && !settings.read_only) {
-    Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-  }
+  dialect_->AfterOpen(*this);
 }
 
 void Connection::Close() {
   prepared_.clear();
   primary_keys_.clear();
   in_transaction_ = false;
+  text_code_page_.reset();
   if (database_.isValid()) {
     database_.close();
     database_ = QSqlDatabase();
@@ -155,8 +75,7 @@ QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {
   if (!IsOpen()) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
-  auto query = std::make_shared<QSqlQuery>(database_);
-  query->setForwardOnly(true);
+  auto query = std::make_shared<QSqlQuery>(NewQuery());
   if (!query->prepare(sql)) {
     throw DatabaseError(Scrub(ErrorText(query->lastError())) + QStringLiteral(" [") + sql + ']',
                         dataset);
@@ -164,12 +83,46 @@ QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {
   return **prepared_.insert(sql, std::move(query));
 }
 
-void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset) {
-  for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+QSqlQuery Connection::NewQuery() {
+  QSqlQuery query(database_);
+  query.setForwardOnly(true);
+  return query;
+}
+
+DatabaseError Connection::ErrorOf(const QSqlQuery& query, const QString& dataset) const {
+  return DatabaseError(
+      Scrub(ErrorText(query.lastError())) + QStringLiteral(" [") + query.lastQuery() + ']',
+      dataset);
+}
+
+void Connection::Bind(QSqlQuery& query, int position, const QVariant& value, const QString& name,
+                      const QString& dataset, QSql::ParamType direction) {
+  if (text_code_page_ && value.typeId() == QMetaType::QString) {
+    const QString unfit = text_code_page_->FirstUnfit(value.toString());
+    if (!unfit.isEmpty()) {
+      throw DatabaseError(
+          QStringLiteral("The %1 database cannot store %2: its collation keeps text in code "
+                         "page %3, and the driver passes text in that code page")
+              .arg(role_, unfit)
+              .arg(text_code_page_->number()),
+          dataset, name);
+    }
+  }
+  // An invalid QVariant is bound by QODBC as a varbinary null, which SQL Server will not convert
+  // to the column's type; a null text converts to every type these tables use.
+  query.bindValue(position, value.isValid() ? value : QVariant(QMetaType::fromType<QString>()),
+                  direction);
+}
+
+void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
+                     const QStringList& names) {
+  for (int i = 0; i < values.size(); ++i) {
+    Bind(query, i, values[i], i < names.size() ? names[i] : QString(), dataset);
+  }
   if (!query.exec()) {
-    const QString message = Scrub(ErrorText(query.lastError()));
+    const DatabaseError error = ErrorOf(query, dataset);
     query.finish();
-    throw DatabaseError(message + QStringLiteral(" [") + query.lastQuery() + ']', dataset);
+    throw error;
   }
 }
 
@@ -177,15 +130,12 @@ void Connection::Exec(const QString& sql, const QString& dataset) {
   if (!IsOpen()) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
-  QSqlQuery query(database_);
-  if (!query.exec(sql)) {
-    throw DatabaseError(Scrub(ErrorText(query.lastError())) + QStringLiteral(" [") + sql + ']',
-                        dataset);
-  }
+  QSqlQuery query = NewQuery();
+  if (!query.exec(sql)) throw ErrorOf(query, dataset);
 }
 
 void Connection::ExecScript(const QString& script) {
-  for (const QString& statement : SplitScript(script, dialect_)) Exec(statement);
+  for (const QString& statement : dialect_->SplitScript(script)) Exec(statement);
 }
 
 void Connection::BeginTrans() {
@@ -215,7 +165,7 @@ void Connection::RollbackTrans() {
 QStringList Connection::PrimaryKey(const QString& table) {
   auto found = primary_keys_.constFind(table.toLower());
   if (found != primary_keys_.constEnd()) return *found;
-  const QSqlIndex index = database_.primaryIndex(dialect_.MetadataName(table));
+  const QSqlIndex index = database_.primaryIndex(dialect_->MetadataName(table));
   QStringList columns;
   for (int i = 0; i < index.count(); ++i) columns << index.fieldName(i);
   if (columns.isEmpty()) {

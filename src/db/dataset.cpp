@@ -53,7 +53,7 @@ void Dataset::Run() {
     master_values_ = values;
   }
   QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
-  connection_.Run(query, values, name());
+  connection_.Run(query, values, name(), statement_.parameter_names);
   // The columns of a statement do not change between runs; wide tables make reading them costly.
   if (columns_sql_ != statement_.positional_sql) {
     const QSqlRecord record = query.record();
@@ -94,7 +94,7 @@ void Dataset::Requery() {
 
 void Dataset::ExecSQL() {
   QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
-  connection_.Run(query, BoundValues(), name());
+  connection_.Run(query, BoundValues(), name(), statement_.parameter_names);
   query.finish();
 }
 
@@ -159,10 +159,14 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
   // Only what the database fills is read back: the assigned values are stored as bound.
   const InsertPlan& plan = PlanInsert(assigned);
   QVariantList bound;
+  QStringList names;
   bound.reserve(plan.bound.size());
-  for (int column : plan.bound) bound << values[column];
+  for (int column : plan.bound) {
+    bound << values[column];
+    names << columns()[column].name;
+  }
   QSqlQuery& query = connection_.Prepared(plan.sql, name());
-  connection_.Run(query, bound, name());
+  connection_.Run(query, bound, name(), names);
   QVector<QVariant> stored = values;
   if (!plan.returned.isEmpty() && query.next()) {
     for (int i = 0; i < plan.returned.size(); ++i) stored[plan.returned[i]] = query.value(i);
@@ -194,7 +198,7 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
   }
   QSqlQuery& query =
       connection_.Prepared(connection_.dialect().UpdateByKey(table, names, key), name());
-  connection_.Run(query, bound, name());
+  connection_.Run(query, bound, name(), names + key);
   query.finish();
 }
 

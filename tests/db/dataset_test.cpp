@@ -11,7 +11,6 @@
 namespace seaimport {
 namespace {
 
-using testing::Engine;
 using testing::TestDatabases;
 
 // Every dataset operation the conversions rely on, on the embedded and on the server target.
@@ -229,16 +228,18 @@ TEST_P(DatasetTest, ExecSqlWithParametersAndTransactions) {
 }
 
 TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounters) {
-  StoredProc p_id(target_, QStringLiteral("p_id"),
-                  {{QStringLiteral("str"), StoredProc::Direction::kInputOutput, {}}});
+  StoredProc p_id(
+      target_, QStringLiteral("p_id"),
+      {{QStringLiteral("str"), StoredProc::Direction::kInputOutput, QMetaType::QString, 12, {}}});
   p_id.ExecProc();
   EXPECT_EQ(p_id.ParamByName(QStringLiteral("str")).toString(), QStringLiteral("000000000001"));
   p_id.ExecProc();
   EXPECT_EQ(p_id.ParamByName(QStringLiteral("str")).toString(), QStringLiteral("000000000002"));
 
-  StoredProc p_no_get(target_, QStringLiteral("p_no_get"),
-                      {{QStringLiteral("Code"), StoredProc::Direction::kInput, {}},
-                       {QStringLiteral("Num"), StoredProc::Direction::kInputOutput, {}}});
+  StoredProc p_no_get(
+      target_, QStringLiteral("p_no_get"),
+      {{QStringLiteral("Code"), StoredProc::Direction::kInput, QMetaType::QString, 8, {}},
+       {QStringLiteral("Num"), StoredProc::Direction::kInputOutput, QMetaType::QString, 12, {}}});
   p_no_get.ParamByName(QStringLiteral("Code")) = QStringLiteral("SI200801");
   p_no_get.ExecProc();
   EXPECT_EQ(p_no_get.ParamByName(QStringLiteral("Num")).toString(), QStringLiteral("SI2008010001"));
@@ -254,8 +255,9 @@ TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounter
       "INSERT INTO t_ch_fee (编号, 类型, 金额, 汇率) VALUES ('K1', '收', 100, 1);\n"
       "INSERT INTO t_ch_fee (编号, 类型, 金额, 汇率) VALUES ('K1', '收', 10, 7);\n"
       "INSERT INTO t_ch_fee (编号, 类型, 金额, 汇率) VALUES ('K1', '付', 50, 1);\n"));
-  StoredProc p_op_gain(target_, QStringLiteral("p_op_gain"),
-                       {{QStringLiteral("@con_no"), StoredProc::Direction::kInput, {}}});
+  StoredProc p_op_gain(
+      target_, QStringLiteral("p_op_gain"),
+      {{QStringLiteral("@con_no"), StoredProc::Direction::kInput, QMetaType::QString, 12, {}}});
   p_op_gain.ParamByName(QStringLiteral("@con_no")) = QStringLiteral("K1");
   p_op_gain.ExecProc();
   EXPECT_EQ(db_.TargetRows(QStringLiteral("select 应收合计, 应付合计, 毛利 from t_op_seai")),
@@ -264,8 +266,7 @@ TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounter
   EXPECT_THROW(p_op_gain.ParamByName(QStringLiteral("nosuch")), DatabaseError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DatasetTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(DatasetTest);
 
 // Master-detail on the source side: a detail runs again for the master's new row.
 TEST(DetailDatasetTest, FollowsItsMaster) {

@@ -36,8 +36,4 @@ class MasterDataTest : public ::testing::WithParamInterface<Engine>, public Mast
   MasterDataTest() : MasterDataFixture(GetParam()) {}
 };
 
-#define SEAIMPORT_ON_EVERY_ENGINE(Suite)                                       \
-  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(TestEngines()), \
-                           [](const auto& info) { return EngineName(info.param); })
-
 }  // namespace seaimport::testing

@@ -21,7 +21,7 @@ const std::string kEndLine = "全部业务数据导入完成,";
 
 // Each test converts the legacy fixture into a target holding the master data and container
 // types, on every engine the tests run on.
-class ShipmentImportTest : public ::testing::TestWithParam<testing::Engine> {
+class ShipmentImportTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
     db_ = std::make_unique<testing::TestDatabases>(GetParam());
@@ -400,8 +400,7 @@ TEST_P(ShipmentImportTest, WithoutAQueryNothingIsLoggedOrWritten) {
   EXPECT_TRUE(log_.lines.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ShipmentImportTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(ShipmentImportTest);
 
 }  // namespace
 }  // namespace seaimport

@@ -69,7 +69,7 @@ TEST(CliInitTargetTest, CreatesTheSchemaInAFreshTargetWithoutASource) {
   settings.database = dir.filePath("fresh.db");
   settings.description = settings.database;
   target.Open(settings);
-  QSqlQuery query(target.database());
+  QSqlQuery query = target.NewQuery();
   for (const char* table : {"t_op_seai", "t_ch_fee", "t_crm_client", "t_sys_employee"}) {
     EXPECT_TRUE(query.exec(QStringLiteral("select count(*) from %1").arg(table))) << table;
   }
