@@ -139,35 +139,26 @@ void Connection::ExecScript(const QString& script) {
 }
 
 void Connection::BeginTrans() {
-  if (!database_.transaction()) {
-    throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
-                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
-  }
+  dialect_->Begin(*this);
   in_transaction_ = true;
 }
 
 void Connection::CommitTrans() {
-  if (!database_.commit()) {
-    throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
-                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
-  }
+  dialect_->Commit(*this);
   in_transaction_ = false;
 }
 
 void Connection::RollbackTrans() {
   in_transaction_ = false;
-  if (!database_.rollback()) {
-    throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
-                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
-  }
+  dialect_->Rollback(*this);
 }
+
+QString Connection::DriverError() const { return Scrub(ErrorText(database_.lastError())); }
 
 QStringList Connection::PrimaryKey(const QString& table) {
   auto found = primary_keys_.constFind(table.toLower());
   if (found != primary_keys_.constEnd()) return *found;
-  const QSqlIndex index = database_.primaryIndex(dialect_->MetadataName(table));
-  QStringList columns;
-  for (int i = 0; i < index.count(); ++i) columns << index.fieldName(i);
+  const QStringList columns = dialect_->PrimaryKey(*this, table);
   if (columns.isEmpty()) {
     throw DatabaseError(
         QStringLiteral("Table %1 has no primary key, so its rows cannot be updated").arg(table),

@@ -61,6 +61,8 @@ class Connection {
 
   // The driver's message with any password of this connection blanked out.
   QString Scrub(const QString& message) const;
+  // The driver's last error on the connection itself, scrubbed.
+  QString DriverError() const;
 
   // Text reaches this database in the code page `number` (see CodePage): a value holding a
   // character outside it is refused with its column instead of being stored as '?'.

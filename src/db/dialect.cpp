@@ -1,5 +1,9 @@
 #include "db/dialect.h"
 
+#include <QSqlIndex>
+
+#include "db/connection.h"
+#include "db/database_error.h"
 #include "db/engines/engines.h"
 
 namespace seaimport {
@@ -11,6 +15,34 @@ QString Markers(int count) {
 }
 
 void Dialect::AfterOpen(Connection&) const {}
+
+void Dialect::Begin(Connection& connection) const {
+  if (!connection.database().transaction()) {
+    throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
+                            .arg(connection.role(), connection.DriverError()));
+  }
+}
+
+void Dialect::Commit(Connection& connection) const {
+  if (!connection.database().commit()) {
+    throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
+                            .arg(connection.role(), connection.DriverError()));
+  }
+}
+
+void Dialect::Rollback(Connection& connection) const {
+  if (!connection.database().rollback()) {
+    throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
+                            .arg(connection.role(), connection.DriverError()));
+  }
+}
+
+QStringList Dialect::PrimaryKey(Connection& connection, const QString& table) const {
+  const QSqlIndex index = connection.database().primaryIndex(MetadataName(table));
+  QStringList columns;
+  for (int i = 0; i < index.count(); ++i) columns << index.fieldName(i);
+  return columns;
+}
 
 QString Dialect::Quote(const QString& identifier) const {
   QString escaped = identifier;

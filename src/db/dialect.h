@@ -28,6 +28,14 @@ class Dialect {
   // Session settings once the connection is open.
   virtual void AfterOpen(Connection& connection) const;
 
+  // One transaction at a time, through the driver unless the engine needs otherwise.
+  virtual void Begin(Connection& connection) const;
+  virtual void Commit(Connection& connection) const;
+  virtual void Rollback(Connection& connection) const;
+
+  // The primary key's columns in key order; empty when the table has none.
+  virtual QStringList PrimaryKey(Connection& connection, const QString& table) const;
+
   virtual QString Quote(const QString& identifier) const;
   // An insert that returns the stored values of `returning` (the columns the database fills:
   // defaults and identities); no result when `returning` is empty.

@@ -53,6 +53,39 @@ class SqlServerEngine final : public Dialect {
     if (code_page != 0 && code_page != 65001) connection.LimitTextToCodePage(code_page);
   }
 
+  // Transactions are T-SQL statements, not the driver's manual-commit mode: the server ends a
+  // transaction itself on some errors (XACT_ABORT, a deadlock victim, and on some servers any
+  // error), and then the driver's rollback fails and leaves the connection out of autocommit.
+  // The statements see what the server holds.
+  void Begin(Connection& connection) const override {
+    connection.Exec(QStringLiteral("BEGIN TRANSACTION"));
+  }
+  void Commit(Connection& connection) const override {
+    connection.Exec(QStringLiteral("COMMIT TRANSACTION"));
+  }
+  void Rollback(Connection& connection) const override {
+    connection.Exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+  }
+
+  // The catalogue views rather than the driver's SQLPrimaryKeys, which FreeTDS answers only
+  // while no other statement of the connection has results.
+  QStringList PrimaryKey(Connection& connection, const QString& table) const override {
+    QSqlQuery& query = connection.Prepared(
+        QStringLiteral("SELECT c.name FROM sys.indexes i "
+                       "JOIN sys.index_columns ic ON ic.object_id = i.object_id "
+                       "AND ic.index_id = i.index_id "
+                       "JOIN sys.columns c ON c.object_id = ic.object_id "
+                       "AND c.column_id = ic.column_id "
+                       "WHERE i.is_primary_key = 1 AND i.object_id = OBJECT_ID(?) "
+                       "ORDER BY ic.key_ordinal"),
+        table);
+    connection.Run(query, {table}, table);
+    QStringList columns;
+    while (query.next()) columns << query.value(0).toString();
+    query.finish();
+    return columns;
+  }
+
   QString Quote(const QString& identifier) const override {
     QString escaped = identifier;
     return QLatin1Char('[') + escaped.replace(QLatin1Char(']'), QStringLiteral("]]")) +
