@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlDriver>
+
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/stored_proc.h"
@@ -225,6 +227,47 @@ TEST_P(DatasetTest, ExecSqlWithParametersAndTransactions) {
   EXPECT_THROW(temp.ExecSQL(), DatabaseError);
   target_.RollbackTrans();
   EXPECT_FALSE(target_.InTransaction());
+}
+
+// Text of code page 936 and a Latin letter it also holds arrive whole on every engine. A character
+// only Unicode holds (U+20000) arrives whole where the driver passes Unicode; through FreeTDS,
+// which QODBC feeds UTF-8 that the driver turns into the collation's code page 936, it is refused
+// with its dataset and column instead of being stored as '?'.
+TEST_P(DatasetTest, TextArrivesWholeOrIsRefusedWithItsColumn) {
+  const QStringList whole{QStringLiteral("上海远洋运输（集团）€"), QStringLiteral("Café crème")};
+  const QString beyond = QStringLiteral("\U00020000号");
+  Dataset fees(target_, QStringLiteral("t_code_fee"),
+               QStringLiteral("select * from t_code_fee order by 代码"));
+  fees.Open();
+  const auto add = [&](const QString& code, const QString& name) {
+    fees.Insert();
+    fees.SetFieldValues(QStringLiteral("代码"), code);
+    fees.SetFieldValues(QStringLiteral("中文名"), name);
+    fees.Post();
+  };
+  add(QStringLiteral("A"), whole[0]);
+  add(QStringLiteral("B"), whole[1]);
+  EXPECT_EQ(db_.TargetRows(QStringLiteral("select 中文名 from t_code_fee order by 代码")),
+            (std::vector<QStringList>{{whole[0]}, {whole[1]}}));
+
+  if (GetParam() == Engine::kSqlServer &&
+      !target_.database().driver()->hasFeature(QSqlDriver::Unicode)) {
+    try {
+      add(QStringLiteral("C"), beyond);
+      FAIL() << "a character outside code page 936 was stored";
+    } catch (const DatabaseError& error) {
+      EXPECT_EQ(error.dataset(), QStringLiteral("t_code_fee"));
+      EXPECT_EQ(error.column(), QStringLiteral("中文名"));
+      EXPECT_TRUE(error.message().contains(QStringLiteral("U+20000"))) << error.what();
+      fees.Cancel();
+    }
+    EXPECT_EQ(db_.TargetValue(QStringLiteral("select count(*) from t_code_fee")),
+              QStringLiteral("2"));
+  } else {
+    add(QStringLiteral("C"), beyond);
+    EXPECT_EQ(db_.TargetValue(QStringLiteral("select 中文名 from t_code_fee where 代码 = 'C'")),
+              beyond);
+  }
 }
 
 TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounters) {

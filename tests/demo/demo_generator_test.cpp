@@ -196,18 +196,22 @@ TEST(DemoGeneratorTest, WritesAConfigurationThatConnectsAndQueries) {
 class DemoOnEngineTest : public ::testing::TestWithParam<Engine> {};
 
 // The benchmark also fills server databases: legacy tables next to the target's, in one database.
+// The legacy source is never a SQL Server database, so there only the reference rows are written.
 TEST_P(DemoOnEngineTest, FillsLegacyTablesAndReplacesTheTargetReferenceRows) {
   testing::TestDatabases db(GetParam());
   Connection connection(QStringLiteral("demo-engine"));
   connection.Open(db.target_settings());
-  CreateLegacySchema(connection);
-  GenerateLegacyData(connection, DemoOptions{10, 3});
+  if (GetParam() != Engine::kSqlServer) {
+    CreateLegacySchema(connection);
+    GenerateLegacyData(connection, DemoOptions{10, 3});
+    EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard")),
+              QStringLiteral("10"));
+    EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard where BSDATE = "
+                                            "'2008-01-01 00:00:00'")),
+              QStringLiteral("1"));
+  }
   WriteTargetReferenceRows(connection);
   WriteTargetReferenceRows(connection);
-  EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard")), QStringLiteral("10"));
-  EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard where BSDATE = "
-                                          "'2008-01-01 00:00:00'")),
-            QStringLiteral("1"));
   EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from t_code_ctn")),
             QStringLiteral("13"));
   EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from t_code_ctn_de")),

@@ -24,6 +24,8 @@ const char kDescription[] =
     "\n"
     "  query [SQL]      run the operator's query into busicard (default: the start query)\n"
     "  init-demo DIR    write a demo configuration, legacy and target database into DIR\n"
+    "                   (--target sqlserver or postgresql: into the database that\n"
+    "                   DIR/server.ini names)\n"
     "  init-target      create the target's tables and procedures where missing\n"
     "  staff            import departments and staff      (导入部门人员)\n"
     "  customers        import customers                  (导入客户资料)\n"
@@ -74,6 +76,14 @@ std::vector<CliCommand> ReadCommands(const QStringList& words) {
   return commands;
 }
 
+Engine DemoTarget(const QString& name) {
+  for (Engine engine : {Engine::kSqlite, Engine::kPostgres, Engine::kSqlServer}) {
+    if (name.compare(EngineName(engine), Qt::CaseInsensitive) == 0) return engine;
+  }
+  throw UsageError(
+      QStringLiteral("--target takes sqlite, postgresql or sqlserver, not \"%1\"").arg(name));
+}
+
 bool Uses(const std::vector<CliCommand>& commands, const QStringList& names) {
   for (const CliCommand& command : commands) {
     if (names.contains(command.name)) return true;
@@ -101,7 +111,12 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("query"),
       QStringLiteral("query, shipments: the operator's query instead of the default."),
       QStringLiteral("SQL"));
-  parser.addOptions({config, shipments, seed, query});
+  const QCommandLineOption target(
+      QStringLiteral("target"),
+      QStringLiteral("init-demo: sqlite (default), or sqlserver or postgresql for the target "
+                     "that server.ini in the demo directory names."),
+      QStringLiteral("ENGINE"));
+  parser.addOptions({config, shipments, seed, query, target});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Commands to run."),
                                QStringLiteral("COMMAND..."));
   if (!parser.parse(arguments)) throw UsageError(parser.errorText());
@@ -116,10 +131,11 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
       ParseNumber<int>(parser, shipments.names().first(), request.demo.shipments);
   request.demo.seed = ParseNumber<quint32>(parser, seed.names().first(), request.demo.seed);
   if (parser.isSet(query)) request.query = parser.value(query);
+  if (parser.isSet(target)) request.demo.target = DemoTarget(parser.value(target));
 
-  if ((parser.isSet(shipments) || parser.isSet(seed)) &&
+  if ((parser.isSet(shipments) || parser.isSet(seed) || parser.isSet(target)) &&
       !Uses(request.commands, {QStringLiteral("init-demo")})) {
-    throw UsageError(QStringLiteral("--shipments and --seed belong to init-demo"));
+    throw UsageError(QStringLiteral("--shipments, --seed and --target belong to init-demo"));
   }
   if (parser.isSet(query) &&
       !Uses(request.commands, {QStringLiteral("query"), QStringLiteral("shipments")})) {
