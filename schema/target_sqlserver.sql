@@ -6,7 +6,8 @@
 -- whoever sets up the database. Run it in the target database; batches are separated by lines
 -- holding only GO, and the file is UTF-8 (sqlcmd -f 65001 -i target_sqlserver.sql).
 -- Every batch is guarded by the existence of its object, so the script can run again on a
--- database that has the schema and then changes nothing.
+-- database that has the schema and then changes nothing. An index is looked up by the start of
+-- its name: some SQL Server-compatible servers store a longer name in sys.indexes.
 
 -- Inbound sea shipments. 编号 is drawn from p_id; the five 标准 columns and 主编号
 -- repeat it. 应收合计, 应付合计 and 毛利 are maintained by p_op_gain.
@@ -105,7 +106,7 @@ CREATE TABLE t_op_ctn (
   TEU INT DEFAULT 0
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_op_ctn_key' AND object_id = OBJECT_ID(N't_op_ctn'))
+               WHERE name LIKE N'ix_t_op_ctn_key%' AND object_id = OBJECT_ID(N't_op_ctn'))
   CREATE INDEX ix_t_op_ctn_key ON t_op_ctn (编号);
 GO
 
@@ -139,7 +140,7 @@ CREATE TABLE t_ch_fee (
   不开发票 INT DEFAULT 0
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_ch_fee_key' AND object_id = OBJECT_ID(N't_ch_fee'))
+               WHERE name LIKE N'ix_t_ch_fee_key%' AND object_id = OBJECT_ID(N't_ch_fee'))
   CREATE INDEX ix_t_ch_fee_key ON t_ch_fee (编号);
 GO
 
@@ -204,7 +205,7 @@ CREATE TABLE t_crm_client (
   国内代理 INT NOT NULL DEFAULT 0
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_crm_client_code' AND object_id = OBJECT_ID(N't_crm_client'))
+               WHERE name LIKE N'ix_t_crm_client_code%' AND object_id = OBJECT_ID(N't_crm_client'))
   CREATE INDEX ix_t_crm_client_code ON t_crm_client (代码);
 GO
 
@@ -273,10 +274,10 @@ CREATE TABLE t_sys_employee (
   分部名称 NVARCHAR(100)
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_sys_employee_code' AND object_id = OBJECT_ID(N't_sys_employee'))
+               WHERE name LIKE N'ix_t_sys_employee_code%' AND object_id = OBJECT_ID(N't_sys_employee'))
   CREATE INDEX ix_t_sys_employee_code ON t_sys_employee (代码);
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_sys_employee_name' AND object_id = OBJECT_ID(N't_sys_employee'))
+               WHERE name LIKE N'ix_t_sys_employee_name%' AND object_id = OBJECT_ID(N't_sys_employee'))
   CREATE INDEX ix_t_sys_employee_name ON t_sys_employee (姓名);
 GO
 
@@ -373,7 +374,7 @@ CREATE TABLE t_code_fee (
   标准 NVARCHAR(50)
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_code_fee_code' AND object_id = OBJECT_ID(N't_code_fee'))
+               WHERE name LIKE N'ix_t_code_fee_code%' AND object_id = OBJECT_ID(N't_code_fee'))
   CREATE INDEX ix_t_code_fee_code ON t_code_fee (代码);
 GO
 

@@ -25,7 +25,8 @@ QString CodePage::FirstUnfit(const QString& text) {
   if (ascii) return {};
   // One character at a time only once the whole text has failed: the error flag stays set.
   encoder_.resetState();
-  (void)encoder_.encode(text);
+  // The conversion runs only when its result becomes bytes.
+  QByteArray bytes = encoder_.encode(text);
   if (!encoder_.hasError()) return {};
   for (qsizetype i = 0; i < text.size(); ++i) {
     const qsizetype length =
@@ -33,7 +34,7 @@ QString CodePage::FirstUnfit(const QString& text) {
                                                                                                : 1;
     const QString character = text.mid(i, length);
     encoder_.resetState();
-    (void)encoder_.encode(character);
+    bytes = encoder_.encode(character);
     if (encoder_.hasError()) {
       const char32_t code = length == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
                                         : character.at(0).unicode();

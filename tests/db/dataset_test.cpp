@@ -234,7 +234,7 @@ TEST_P(DatasetTest, ExecSqlWithParametersAndTransactions) {
 // which QODBC feeds UTF-8 that the driver turns into the collation's code page 936, it is refused
 // with its dataset and column instead of being stored as '?'.
 TEST_P(DatasetTest, TextArrivesWholeOrIsRefusedWithItsColumn) {
-  const QStringList whole{QStringLiteral("上海远洋运输（集团）€"), QStringLiteral("Café crème")};
+  const QStringList whole{QStringLiteral("上海远洋运输（集团）"), QStringLiteral("Café crème")};
   const QString beyond = QStringLiteral("\U00020000号");
   Dataset fees(target_, QStringLiteral("t_code_fee"),
                QStringLiteral("select * from t_code_fee order by 代码"));

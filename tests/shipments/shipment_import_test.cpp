@@ -66,6 +66,12 @@ class ShipmentImportTest : public ::testing::TestWithParam<Engine> {
     return lines;
   }
 
+  // SQL Server compares text with trailing blanks ignored, as the production target does: there
+  // the code "C01 " finds the customer C01.
+  bool IgnoresTrailingBlanks() const { return GetParam() == Engine::kSqlServer; }
+
+  std::vector<std::string> RunLog(int count) const;
+
   std::unique_ptr<testing::TestDatabases> db_;
   testing::RecordingLog log_;
   testing::RecordingProgress progress_;
@@ -79,9 +85,12 @@ const std::vector<std::string> kShipmentLog = {
     "S003费用数据导入完成！",           "部门资料不存在--销售部门:王五", "S004费用数据导入完成！",
 };
 
-std::vector<std::string> RunLog(int count) {
+std::vector<std::string> ShipmentImportTest::RunLog(int count) const {
   std::vector<std::string> lines{"开始导入数据,共计" + std::to_string(count) + "条数据,开始时间"};
-  lines.insert(lines.end(), kShipmentLog.begin(), kShipmentLog.end());
+  for (const std::string& line : kShipmentLog) {
+    if (IgnoresTrailingBlanks() && line == "客户资料不存在--报关行:C01 ") continue;
+    lines.push_back(line);
+  }
   lines.push_back(kEndLine);
   return lines;
 }
@@ -129,11 +138,12 @@ TEST_P(ShipmentImportTest, WritesTheHeaderKeysDatesAndNumbers) {
 TEST_P(ShipmentImportTest, ResolvesPartiesVesselAndStaffWhereTheyAreKnown) {
   Run();
   // C01 is in both databases (the target's name wins), C02 only in the legacy database, C03 and
-  // "C01 " (trailing blank) nowhere; blank codes give empty names.
+  // "C01 " (trailing blank) nowhere but on SQL Server; blank codes give empty names.
+  const std::string padded = IgnoresTrailingBlanks() ? "甲公司" : "C01 ";
   EXPECT_EQ(Target(QStringLiteral(
                 "select 委托编号, 委托单位, 发货人, 收货人, 通知人, 代理, 场站, 船公司, 货代公司, "
                 "报关行, 承运车队, 船名 from t_op_seai order by 委托编号")),
-            (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", "C01 ", "",
+            (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", padded, "",
                    "EVER GIVEN"},
                   {"S002", "", "", "", "", "", "", "", "", "", "", ""},
                   {"S003", "甲公司", "", "", "", "", "", "", "", "", "", ""},

@@ -242,7 +242,7 @@ TEST_P(CliEngineTest, InitDemoWritesADemoThatEveryConversionTakes) {
   const CliRun run = Run({"all"});
 
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out.count("导入完成！"), 6) << run.out.toStdString();
+  EXPECT_EQ(run.out.split('\n').count("导入完成！"), 6) << run.out.toStdString();
   EXPECT_EQ(run.err, "");
 }
 
