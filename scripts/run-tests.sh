@@ -61,5 +61,7 @@ else
 fi
 
 status=0
+started=$SECONDS
 ctest --test-dir "$root/build" --output-on-failure -j2 || status=$?
+echo "run-tests: ctest took $((SECONDS - started)) s"
 exit "$status"

@@ -314,6 +314,35 @@ TEST_P(ShipmentImportTest, SecondRunInsertsEveryShipmentAgainOnTheSameBalances) 
   EXPECT_EQ(LogLines(), both);
 }
 
+// Marks in code page 936 and in Latin letters arrive whole. A character that only Unicode holds
+// arrives whole where the driver passes Unicode; through FreeTDS into a code page 936 collation
+// it stops the run at its shipment and column, and the shipment is not written.
+TEST_P(ShipmentImportTest, MarksOfEveryScriptArriveWholeOrStopAtTheirShipmentAndColumn) {
+  db_->LoadLegacy(
+      QStringLiteral("INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, MARKS) "
+                     "VALUES ('S006', 'IMP', '2008-01-20 00:00:00', '上海（浦东）N/M');\n"
+                     "INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, MARKS) "
+                     "VALUES ('S007', 'IMP', '2008-01-21 00:00:00', 'Café');\n"
+                     "INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, MARKS) "
+                     "VALUES ('S008', 'IMP', '2008-01-22 00:00:00', '𠀀号');\n"));
+  const QString query =
+      QStringLiteral("select * from busicard where BSNO in ('S006', 'S007', 'S008')");
+  const bool refused = GetParam() == Engine::kSqlServer;
+  try {
+    Run(query);
+    EXPECT_FALSE(refused) << "U+20000 was written through a code page 936 collation";
+  } catch (const DatabaseError& error) {
+    EXPECT_TRUE(refused) << error.what();
+    EXPECT_EQ(error.record_key(), QStringLiteral("S008"));
+    EXPECT_EQ(error.column(), QStringLiteral("唛头"));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("U+20000"))) << error.what();
+  }
+  Rows expected{{"S006", "上海（浦东）N/M"}, {"S007", "Café"}};
+  if (!refused) expected.push_back({"S008", "𠀀号"});
+  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 唛头 from t_op_seai order by 委托编号")),
+            expected);
+}
+
 TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTargetsBalances) {
   // S005 books a line on S001's balance and creates one of its own, then fails on its second
   // charge, whose STATUS cannot be read as a number.
