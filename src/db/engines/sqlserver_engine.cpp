@@ -37,9 +37,10 @@ class SqlServerEngine final : public Dialect {
     ConfigureOdbc(database, settings);
   }
 
-  // QODBC sends text as UTF-8 bytes (SQL_C_CHAR) when the driver is FreeTDS, and the driver
+  // QODBC binds text as UTF-8 bytes (SQL_C_CHAR) when the driver is FreeTDS, and the driver
   // converts them to the code page of the database's collation: whatever that code page cannot
-  // hold must be refused here, with its column, before the server stores a '?' for it.
+  // hold is refused here, with its column, instead of reaching the server as bytes it cannot
+  // read, stored as '?' or refused without saying where.
   void AfterOpen(Connection& connection) const override {
     if (connection.database().driver()->hasFeature(QSqlDriver::Unicode)) return;
     QSqlQuery query = connection.NewQuery();
@@ -67,8 +68,8 @@ class SqlServerEngine final : public Dialect {
     connection.Exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
   }
 
-  // The catalogue views rather than the driver's SQLPrimaryKeys, which FreeTDS answers only
-  // while no other statement of the connection has results.
+  // The catalogue views: Qt's primaryIndex (SQLColumns, then SQLPrimaryKeys) fails through
+  // FreeTDS on the test server without a message, and these views read the same on every server.
   QStringList PrimaryKey(Connection& connection, const QString& table) const override {
     QSqlQuery& query = connection.Prepared(
         QStringLiteral("SELECT c.name FROM sys.indexes i "
