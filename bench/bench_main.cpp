@@ -28,8 +28,9 @@
 #include "masterdata/customer_import.h"
 #include "masterdata/fee_name_import.h"
 #include "masterdata/staff_import.h"
-#include "shipments/shipment_import.h"
+#include "migration/conversion_run.h"
 #include "staff_import_bench.h"
+#include "summary_cost.h"
 #include "workspace/workspace.h"
 
 namespace seaimport::bench {
@@ -127,6 +128,7 @@ int Run(const QCommandLineParser& options) {
   CountingLog log;
   NoProgress progress;
   double convert_seconds = 0;
+  SummaryCost summary_cost;
   {
     Workspace ws(log, progress);
     ws.Connect(path);
@@ -134,17 +136,24 @@ int Run(const QCommandLineParser& options) {
     ImportCustomers(ws);
     ImportFeeNames(ws);
     ws.QueryShipments(QStringLiteral("select * from busicard"));
+    // Through the entry point of the window and the command line, summary included.
     timer.restart();
-    ImportShipments(ws);
+    const ConversionOutcome outcome = RunConversion(ws, ConversionOf(ConversionId::kShipments));
     convert_seconds = timer.nsecsElapsed() / 1e9;
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    summary_cost = MeasureSummaryCost(outcome.summary, path);
   }
   const double peak_mb = PeakMegabytes();
   const double rate = shipments / convert_seconds;
   std::printf(
       "engine=%s shipments=%d generate_s=%.1f convert_s=%.2f rate=%.0f/s log_lines=%d "
       "peak_rss_mb=%.0f\n",
-      engine_name.constData(), shipments, generate_seconds, convert_seconds, rate, log.lines,
-      peak_mb);
+      engine_name.constData(), shipments, generate_seconds, convert_seconds, rate,
+      log.lines, peak_mb);
+  std::printf("engine=%s summary_record_s=%.4f summary_report_s=%.4f summary_share=%.2f%%\n",
+              engine_name.constData(), summary_cost.record_seconds,
+              summary_cost.report_seconds,
+              100 * (summary_cost.record_seconds + summary_cost.report_seconds) / convert_seconds);
   std::fflush(stdout);
 
   if (!options.isSet(QStringLiteral("skip-bulk"))) {

@@ -9,7 +9,7 @@ readonly PACKAGES=(
   unixodbc unixodbc-dev tdsodbc freetds-bin odbc-postgresql
   libgtest-dev googletest
   postgresql-15 libpq-dev pkg-config sqlite3
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk xvfb xauth tzdata
 )
 
 # dpkg-query lists the known packages with their state and stays silent about unknown ones.

@@ -60,8 +60,10 @@ else
   echo "run-tests: SQL Server tests skipped: no $sqlserver_kit/start.sh beside the repository"
 fi
 
+# Legacy date-times are wall-clock values: the suite runs where the operators work, eight hours
+# east of UTC, so that a result that leans on the machine's time zone fails here.
 status=0
 started=$SECONDS
-ctest --test-dir "$root/build" --output-on-failure -j2 || status=$?
+TZ=Asia/Shanghai ctest --test-dir "$root/build" --output-on-failure -j2 || status=$?
 echo "run-tests: ctest took $((SECONDS - started)) s"
 exit "$status"

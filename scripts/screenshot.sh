@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the main window after the start query over fresh demo data into docs/window.png.
+# Draws the main window in the middle of the shipment conversion of fresh demo data into
+# docs/window.png.
 # Needs a build (scripts/build.sh); runs without a display.
 set -euo pipefail
 
@@ -8,7 +9,7 @@ build=${BUILD_DIR:-$root/build}
 demo=$(mktemp -d "${TMPDIR:-/tmp}/seaimport-shot.XXXXXX")
 trap 'rm -rf "$demo"' EXIT
 
-"$build/seaimport-cli" init-demo "$demo"
+"$build/seaimport-cli" init-demo "$demo" --shipments 5000
 mkdir -p "$root/docs"
 SEAIMPORT_SCREENSHOT_CONFIG=$demo SEAIMPORT_SCREENSHOT_PNG=$root/docs/window.png \
   QT_QPA_PLATFORM=offscreen "$build/tests/seaimport_app_tests" \

@@ -119,8 +119,9 @@ QVariant CompactRow::Cell(int column) const {
     case kDate:
       return QVariant(QDate::fromJulianDay(Read<qint64>(value)));
     case kDateTime:
-      return QVariant(NaiveDateTime(QDate::fromJulianDay(Read<qint64>(value)),
-                                    QTime::fromMSecsSinceStartOfDay(Read<qint32>(value + 8))));
+      return WallClock(QDate::fromJulianDay(Read<qint64>(value)),
+                       QTime::fromMSecsSinceStartOfDay(Read<qint32>(value + 8)))
+          .ToVariant();
     case kTime:
       return QVariant(QTime::fromMSecsSinceStartOfDay(Read<qint32>(value)));
     case kBytes:

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "db/database_error.h"
 
@@ -52,9 +53,10 @@ void Connection::Open(const ConnectionSettings& settings) {
 }
 
 void Connection::Close() {
+  touched_.clear();
   prepared_.clear();
   primary_keys_.clear();
-  in_transaction_ = false;
+  depth_ = 0;
   text_code_page_.reset();
   if (database_.isValid()) {
     database_.close();
@@ -139,18 +141,89 @@ void Connection::ExecScript(const QString& script) {
 }
 
 void Connection::BeginTrans() {
-  dialect_->Begin(*this);
-  in_transaction_ = true;
+  if (depth_ > 0) {
+    for (const QString& sql : dialect_->Savepoint(SavepointName(depth_))) Exec(sql);
+  } else {
+    dialect_->Begin(*this);
+  }
+  ++depth_;
+  touched_.emplace_back();
+}
+
+void Connection::BeginReadOnlyTrans() {
+  if (dialect_->engine() == Engine::kPostgres && depth_ == 0) {
+    // QPSQL's own BEGIN cannot carry READ ONLY; ROLLBACK ends this transaction like any other.
+    Exec(QStringLiteral("START TRANSACTION READ ONLY"));
+    ++depth_;
+    touched_.emplace_back();
+    return;
+  }
+  BeginTrans();
+  // Through ODBC the driver opens the transaction at the first statement, so this is its first.
+  if (depth_ == 1 && database_.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+    Exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+  }
+}
+
+void Connection::NoteTouched(Dataset* dataset, bool was_open) {
+  if (touched_.empty()) return;
+  std::vector<TouchedDataset>& level = touched_.back();
+  for (const TouchedDataset& entry : level) {
+    if (entry.dataset == dataset) return;
+  }
+  level.push_back({dataset, was_open});
+}
+
+void Connection::Forget(const Dataset* dataset) {
+  for (std::vector<TouchedDataset>& level : touched_) {
+    std::erase_if(level,
+                  [dataset](const TouchedDataset& entry) { return entry.dataset == dataset; });
+  }
+}
+
+std::vector<Connection::TouchedDataset> Connection::TakeTouched() {
+  return touched_.empty() ? std::vector<TouchedDataset>() : std::exchange(touched_.back(), {});
+}
+
+// Ends the innermost level's record: a committed nested level hands what it touched to the one
+// around it, whose rollback would undo it too.
+void Connection::EndTouchedLevel(bool committed) {
+  if (touched_.empty()) return;
+  std::vector<TouchedDataset> level = std::move(touched_.back());
+  touched_.pop_back();
+  if (!committed || touched_.empty()) return;
+  for (const TouchedDataset& entry : level) {
+    std::vector<TouchedDataset>& outer = touched_.back();
+    const bool known = std::any_of(outer.begin(), outer.end(), [&entry](const TouchedDataset& e) {
+      return e.dataset == entry.dataset;
+    });
+    if (!known) outer.push_back(entry);
+  }
 }
 
 void Connection::CommitTrans() {
-  dialect_->Commit(*this);
-  in_transaction_ = false;
+  if (depth_ > 1) {
+    for (const QString& sql : dialect_->ReleaseSavepoint(SavepointName(depth_ - 1))) Exec(sql);
+  } else {
+    dialect_->Commit(*this);
+  }
+  --depth_;
+  EndTouchedLevel(true);
 }
 
 void Connection::RollbackTrans() {
-  in_transaction_ = false;
-  dialect_->Rollback(*this);
+  const int depth = depth_;
+  depth_ = std::max(0, depth_ - 1);
+  EndTouchedLevel(false);
+  if (depth > 1) {
+    for (const QString& sql : dialect_->RollbackToSavepoint(SavepointName(depth - 1))) Exec(sql);
+  } else {
+    dialect_->Rollback(*this);
+  }
+}
+
+QString Connection::SavepointName(int level) {
+  return QStringLiteral("seaimport_level%1").arg(level);
 }
 
 QString Connection::DriverError() const { return Scrub(ErrorText(database_.lastError())); }

@@ -7,13 +7,17 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "db/code_page.h"
 #include "db/connection_settings.h"
 #include "db/database_error.h"
 #include "db/dialect.h"
+#include "db/row_write_observer.h"
 
 namespace seaimport {
+
+class Dataset;
 
 // One open database: its driver connection, its dialect, the statements prepared on it (lookups
 // run the same few statements thousands of times, so each is prepared once) and its transaction.
@@ -52,12 +56,32 @@ class Connection {
   // A schema script: several statements, split the way the engine needs.
   void ExecScript(const QString& script);
 
+  // Transactions nest: one begun inside another is a savepoint, which its commit keeps and its
+  // rollback undoes, while the outer transaction decides what the database finally keeps.
   void BeginTrans();
+  // A transaction that refuses every write where the server can (PostgreSQL, directly or through
+  // ODBC); where it cannot, the caller's rollback still undoes what a statement wrote.
+  void BeginReadOnlyTrans();
   void CommitTrans();
   void RollbackTrans();
-  bool InTransaction() const { return in_transaction_; }
+  bool InTransaction() const { return depth_ > 0; }
+
+  // Datasets note here that they read or wrote rows inside the current transaction, which then
+  // knows what to forget if it is rolled back (see Transaction). What a nested transaction
+  // touched and committed passes to the one around it, whose rollback undoes it as well.
+  struct TouchedDataset {
+    Dataset* dataset;
+    bool was_open;  // before the transaction touched it
+  };
+  void NoteTouched(Dataset* dataset, bool was_open);
+  void Forget(const Dataset* dataset);
+  std::vector<TouchedDataset> TakeTouched();
 
   QStringList PrimaryKey(const QString& table);
+
+  // Told of the rows written through this connection's datasets; none by default.
+  void SetWriteObserver(RowWriteObserver* observer) { write_observer_ = observer; }
+  RowWriteObserver* write_observer() const { return write_observer_; }
 
   // The driver's message with any password of this connection blanked out.
   QString Scrub(const QString& message) const;
@@ -69,6 +93,9 @@ class Connection {
   void LimitTextToCodePage(int number) { text_code_page_.emplace(number); }
 
  private:
+  // The savepoint of the transaction `level` deep (1: the first inside the outermost).
+  static QString SavepointName(int level);
+
   QString role_;
   QString connection_name_;
   ConnectionSettings settings_;
@@ -76,7 +103,12 @@ class Connection {
   QSqlDatabase database_;
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
   QHash<QString, QStringList> primary_keys_;
-  bool in_transaction_ = false;
+  void EndTouchedLevel(bool committed);
+
+  int depth_ = 0;  // transactions begun and not yet ended
+  // Per open transaction level, innermost last: the datasets it touched.
+  std::vector<std::vector<TouchedDataset>> touched_;
+  RowWriteObserver* write_observer_ = nullptr;
   std::optional<CodePage> text_code_page_;
 };
 

@@ -41,8 +41,7 @@ QString KeyPart(const QVariant& value, QMetaType::Type type) {
   }
   if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
     try {
-      return QStringLiteral("T") +
-             ReadAsDateTime(value, {}).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+      return QStringLiteral("T") + ReadAsDateTime(value, {}).ToString();
     } catch (const DatabaseError&) {
       return QStringLiteral("\x02") + value.toString();
     }

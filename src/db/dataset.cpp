@@ -13,6 +13,8 @@ Dataset::Dataset(Connection& connection, QString name, QString sql)
   SetSql(sql);
 }
 
+Dataset::~Dataset() { connection_.Forget(this); }
+
 void Dataset::SetSql(const QString& sql) {
   if (Active()) Close();
   if (sql == sql_ && !sql.isEmpty()) return;
@@ -48,12 +50,21 @@ QVariantList Dataset::BoundValues() {
 
 void Dataset::Run() {
   const QVariantList values = BoundValues();
+  connection_.NoteTouched(this, Active());
   if (master_ != nullptr) {
     master_serial_ = master_->move_serial();
     master_values_ = values;
   }
   QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
   connection_.Run(query, values, name(), statement_.parameter_names);
+  if (!query.isSelect()) {
+    query.finish();
+    throw DatabaseError(
+        QStringLiteral("The statement returns no rows to open; only a query that selects rows "
+                       "can be opened [%1]")
+            .arg(sql_),
+        name());
+  }
   // The columns of a statement do not change between runs; wide tables make reading them costly.
   if (columns_sql_ != statement_.positional_sql) {
     const QSqlRecord record = query.record();
@@ -150,7 +161,8 @@ const Dataset::InsertPlan& Dataset::PlanInsert(const QBitArray& assigned) {
       returning << cols[i].name;
     }
   }
-  plan.sql = connection_.dialect().Insert(UpdateTable(), names, returning);
+  plan.table = UpdateTable();
+  plan.sql = connection_.dialect().Insert(plan.table, names, returning);
   return *plans.insert(assigned, plan);
 }
 
@@ -158,6 +170,7 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
                                          const QBitArray& assigned) {
   // Only what the database fills is read back: the assigned values are stored as bound.
   const InsertPlan& plan = PlanInsert(assigned);
+  connection_.NoteTouched(this, true);
   QVariantList bound;
   QStringList names;
   bound.reserve(plan.bound.size());
@@ -172,6 +185,9 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
     for (int i = 0; i < plan.returned.size(); ++i) stored[plan.returned[i]] = query.value(i);
   }
   query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished
+  if (RowWriteObserver* observer = connection_.write_observer()) {
+    observer->RowsInserted(plan.table, 1);
+  }
   return stored;
 }
 
@@ -186,6 +202,7 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
     bound << values[i];
   }
   if (names.isEmpty()) return;
+  connection_.NoteTouched(this, true);
   const QString table = UpdateTable();
   const QStringList key = connection_.PrimaryKey(table);
   for (const QString& key_column : key) {
@@ -200,6 +217,7 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
       connection_.Prepared(connection_.dialect().UpdateByKey(table, names, key), name());
   connection_.Run(query, bound, name(), names + key);
   query.finish();
+  if (RowWriteObserver* observer = connection_.write_observer()) observer->RowUpdated(table);
 }
 
 }  // namespace seaimport

@@ -17,6 +17,7 @@ class Connection;
 class Dataset : public Cursor {
  public:
   Dataset(Connection& connection, QString name, QString sql = {});
+  ~Dataset() override;
 
   Connection& connection() { return connection_; }
   const QString& sql() const { return sql_; }
@@ -66,6 +67,7 @@ class Dataset : public Cursor {
   QString columns_sql_;
   SharedLayout result_layout_;
   struct InsertPlan {
+    QString table;
     QString sql;
     QVector<int> bound;     // assigned columns, in statement order
     QVector<int> returned;  // columns the database fills, in result order

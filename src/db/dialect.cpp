@@ -114,4 +114,18 @@ const Dialect& DialectOf(Engine engine) {
   Q_UNREACHABLE();
 }
 
+QStringList Dialect::Savepoint(const QString& name) const {
+  return {QStringLiteral("SAVEPOINT ") + name};
+}
+
+QStringList Dialect::ReleaseSavepoint(const QString& name) const {
+  return {QStringLiteral("RELEASE SAVEPOINT ") + name};
+}
+
+// Rolling back to a savepoint keeps it; releasing it ends the inner transaction.
+QStringList Dialect::RollbackToSavepoint(const QString& name) const {
+  return {QStringLiteral("ROLLBACK TO SAVEPOINT ") + name,
+          QStringLiteral("RELEASE SAVEPOINT ") + name};
+}
+
 }  // namespace seaimport

@@ -47,6 +47,11 @@ class Dialect {
   virtual QString SelectNone(const QString& table) const;
   // How Qt's metadata calls want a table name.
   virtual QString MetadataName(const QString& table) const;
+  // A transaction inside a transaction: its start, its end kept and its end undone (each empty
+  // where the engine needs no statement).
+  virtual QStringList Savepoint(const QString& name) const;
+  virtual QStringList ReleaseSavepoint(const QString& name) const;
+  virtual QStringList RollbackToSavepoint(const QString& name) const;
 
   // The statements of a schema script, one per driver call.
   virtual QStringList SplitScript(const QString& script) const;

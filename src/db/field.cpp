@@ -20,7 +20,7 @@ qint64 Field::AsInteger() const { return ReadAsInteger(Value(), {cursor_->name()
 
 double Field::AsFloat() const { return ReadAsFloat(Value(), {cursor_->name(), FieldName()}); }
 
-QDateTime Field::AsDateTime() const {
+WallClock Field::AsDateTime() const {
   return ReadAsDateTime(Value(), {cursor_->name(), FieldName()});
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+#include "db/wall_clock.h"
 
 namespace seaimport {
 
@@ -20,7 +21,7 @@ class Field {
   QString AsString() const;
   qint64 AsInteger() const;
   double AsFloat() const;
-  QDateTime AsDateTime() const;
+  WallClock AsDateTime() const;
 
   void SetValue(const QVariant& value) const;
   void SetAsString(const QString& value) const { SetValue(value); }

@@ -51,6 +51,35 @@ Statement Statement::Parse(const QString& sql) {
   return statement;
 }
 
+bool IsSingleStatement(const QString& sql) {
+  bool ended = false;  // a ';' has ended the first statement
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (c.isSpace() || c == ';') {
+      ended = ended || c == ';';
+      continue;
+    }
+    if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+      while (i < sql.size() && sql[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+      const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+      if (end < 0) return !ended;
+      i = end + 1;
+      continue;
+    }
+    if (ended) return false;
+    if (c == '\'' || c == '"' || c == '[') {
+      const QChar close = c == '[' ? QChar(']') : c;
+      const qsizetype end = sql.indexOf(close, i + 1);
+      if (end < 0) return true;  // the driver reports the open quote
+      i = end;                   // a doubled quote is two quoted parts in a row
+    }
+  }
+  return true;
+}
+
 QString TableOfSelect(const QString& sql) {
   static const QRegularExpression from(QStringLiteral(R"(\bfrom\s+([^\s,;()]+))"),
                                        QRegularExpression::CaseInsensitiveOption);

@@ -14,6 +14,10 @@ struct Statement {
   static Statement Parse(const QString& sql);
 };
 
+// Whether `sql` holds at most one statement: a ';' outside quotes, brackets and comments may only
+// be followed by blanks, comments and further ';'.
+bool IsSingleStatement(const QString& sql);
+
 // The table an updatable query reads ("select * from t_op_seai where ..." reads t_op_seai).
 QString TableOfSelect(const QString& sql);
 

@@ -1,5 +1,8 @@
 #include "db/value_reading.h"
 
+#include <QDateTime>
+#include <optional>
+
 #include "db/database_error.h"
 
 namespace seaimport {
@@ -15,7 +18,7 @@ bool IsNull(const QVariant& value) { return !value.isValid() || value.isNull(); 
 // "yyyy-MM-dd", optionally followed by " HH:mm[:ss[.zzz]]" or "T...": the forms drivers and
 // legacy files hold. Parsed by hand: QDateTime::fromString costs a time-zone lookup per call, and
 // the conversion reads a date per charge and per settlement line.
-QDateTime ParseIsoDateTime(const QString& text) {
+std::optional<WallClock> ParseIsoDateTime(const QString& text) {
   auto number = [&text](int from, int length, int* out) {
     int value = 0;
     for (int i = from; i < from + length; ++i) {
@@ -28,7 +31,7 @@ QDateTime ParseIsoDateTime(const QString& text) {
   int year, month, day, hour = 0, minute = 0, second = 0, msec = 0;
   if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !number(0, 4, &year) ||
       !number(5, 2, &month) || !number(8, 2, &day)) {
-    return {};
+    return std::nullopt;
   }
   if (text.size() > 10) {
     if ((text[10] != ' ' && text[10] != 'T') || text.size() < 16 || text[13] != ':' ||
@@ -46,16 +49,10 @@ QDateTime ParseIsoDateTime(const QString& text) {
   const QDate date(year, month, day);
   const QTime time(hour, minute, second, msec);
   if (!date.isValid() || !time.isValid()) return {};
-  return NaiveDateTime(date, time);
+  return WallClock(date, time);
 }
 
 }  // namespace
-
-QDateTime NaiveDateTime(const QDate& date, const QTime& time) {
-  return QDateTime(date, time, Qt::UTC);
-}
-
-QDateTime DateZero() { return NaiveDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 QString ReadAsString(const QVariant& value) {
   // The empty text, not a null QString: the drivers write a null QString as NULL, and a null read
@@ -118,20 +115,20 @@ double ReadAsFloat(const QVariant& value, const ValueSource& source) {
   return number;
 }
 
-QDateTime ReadAsDateTime(const QVariant& value, const ValueSource& source) {
-  if (IsNull(value)) return DateZero();
+WallClock ReadAsDateTime(const QVariant& value, const ValueSource& source) {
+  if (IsNull(value)) return WallClock::DayZero();
   switch (value.metaType().id()) {
     case QMetaType::QDate:
-      return NaiveDateTime(value.toDate(), QTime(0, 0));
+      return WallClock(value.toDate());
     case QMetaType::QDateTime: {
+      // Whatever zone a driver gave it, the stored value is the date and time it shows.
       const QDateTime dt = value.toDateTime();
-      return NaiveDateTime(dt.date(), dt.time());
+      return WallClock(dt.date(), dt.time());
     }
     case QMetaType::QString: {
       const QString text = value.toString().trimmed();
-      if (text.isEmpty()) return DateZero();
-      const QDateTime parsed = ParseIsoDateTime(text);
-      if (parsed.isValid()) return parsed;
+      if (text.isEmpty()) return WallClock::DayZero();
+      if (const std::optional<WallClock> parsed = ParseIsoDateTime(text)) return *parsed;
       Unreadable(value, "date and time", source);
     }
     default:
@@ -139,7 +136,7 @@ QDateTime ReadAsDateTime(const QVariant& value, const ValueSource& source) {
   }
 }
 
-QString DateText(const QDateTime& value) {
+QString DateText(const WallClock& value) {
   return value.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 

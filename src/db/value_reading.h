@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+#include "db/wall_clock.h"
 
 namespace seaimport {
 
@@ -12,21 +13,14 @@ struct ValueSource {
   QString column;
 };
 
-// Date-times are kept without a time zone: the legacy data has none, and a local-time QDateTime
-// costs a time-zone lookup whenever it is made.
-QDateTime NaiveDateTime(const QDate& date, const QTime& time);
-
-// Day 0 of the legacy date-time scale: what a null reads as.
-QDateTime DateZero();
-
-// The legacy reading rules: a null reads as the empty text, 0, 0.0 or DateZero(); a value that
-// cannot be read in the asked way is a DatabaseError naming the dataset and the column.
+// The legacy reading rules: a null reads as the empty text, 0, 0.0 or WallClock::DayZero(); a value
+// that cannot be read in the asked way is a DatabaseError naming the dataset and the column.
 QString ReadAsString(const QVariant& value);
 qint64 ReadAsInteger(const QVariant& value, const ValueSource& source);
 double ReadAsFloat(const QVariant& value, const ValueSource& source);
-QDateTime ReadAsDateTime(const QVariant& value, const ValueSource& source);
+WallClock ReadAsDateTime(const QVariant& value, const ValueSource& source);
 
 // The "YYYY-MM-DD" text that date columns of the target receive.
-QString DateText(const QDateTime& value);
+QString DateText(const WallClock& value);
 
 }  // namespace seaimport

@@ -27,12 +27,13 @@ void CopySourceDetails(Workspace& ws) {
 }  // namespace
 
 void ImportBusinessSources(Workspace& ws) {
-  RunInTargetTransaction(ws, {.close = {&ws.t_code_source, &ws.t_code_source_dl}}, [&] {
+  RunInTargetTransaction(ws, QStringLiteral("导入业务分析资料"), [&] {
     DeleteThroughTemp(ws, {QStringLiteral("delete from t_code_source_dl"),
                            QStringLiteral("delete from t_code_source")});
     ReadAfresh(ws.t_code_source);
     ws.qrytemp.SetSql(QStringLiteral("select * from MARKET"));
     ws.qrytemp.Open();
+    ws.record().RecordsRead(ws.qrytemp.RecordCount());
     CopyNumberedNames(ws.qrytemp, QStringLiteral("MARKET"), QStringLiteral("MARKET"),
                       ws.t_code_source, QStringLiteral("代码"), QStringLiteral("业务来源"));
     ws.t_code_source.Close();
@@ -40,6 +41,7 @@ void ImportBusinessSources(Workspace& ws) {
     ReadAfresh(ws.t_code_source_dl);
     ws.qrytemp.SetSql(QStringLiteral("select * from MARKETDETAIL"));
     ws.qrytemp.Open();
+    ws.record().RecordsRead(ws.qrytemp.RecordCount());
     CopySourceDetails(ws);
     ws.t_code_source_dl.Close();
   });

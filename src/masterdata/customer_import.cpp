@@ -75,7 +75,7 @@ void t_crm_clientAfterInsert(Dataset& data_set) {
 
 void ImportCustomers(Workspace& ws) {
   ws.t_crm_client.SetAfterInsert(t_crm_clientAfterInsert);
-  RunInTargetTransaction(ws, {.close = {&ws.t_crm_client}}, [&] {
+  RunInTargetTransaction(ws, QStringLiteral("导入客户资料"), [&] {
     // Every customer of the run is entered by the first staff member (null when there is none).
     ws.t_sys_employee.First();
     const QVariant entered_by = ws.t_sys_employee.FieldValues(QStringLiteral("姓名"));
@@ -89,6 +89,7 @@ void ImportCustomers(Workspace& ws) {
     Dataset& customer = ws.qrytemp;
     customer.SetSql(QStringLiteral("select * from customer"));
     customer.Open();
+    ws.record().RecordsRead(customer.RecordCount());
     for (customer.First(); !customer.Eof(); customer.Next()) {
       ForRecord(QStringLiteral("customer CUSTID=%1")
                     .arg(customer.FieldByName(QStringLiteral("CUSTID")).AsString()),

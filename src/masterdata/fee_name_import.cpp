@@ -30,11 +30,12 @@ void CopyAccount(Workspace& ws) {
 }  // namespace
 
 void ImportFeeNames(Workspace& ws) {
-  RunInTargetTransaction(ws, {.close = {&ws.t_code_fee}}, [&] {
+  RunInTargetTransaction(ws, QStringLiteral("导入费用名称"), [&] {
     DeleteThroughTemp(ws, {QStringLiteral("delete from t_code_fee")});
     ReadAfresh(ws.t_code_fee);
     ws.qrytemp.SetSql(QStringLiteral("select * from accounts"));
     ws.qrytemp.Open();
+    ws.record().RecordsRead(ws.qrytemp.RecordCount());
     for (ws.qrytemp.First(); !ws.qrytemp.Eof(); ws.qrytemp.Next()) {
       ForRecord(QStringLiteral("accounts AccID=%1")
                     .arg(ws.qrytemp.FieldByName(QStringLiteral("AccID")).AsString()),

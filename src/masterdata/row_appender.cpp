@@ -63,6 +63,9 @@ void RowAppender::Write() {
   QSqlQuery& query = connection.Prepared(sql, dataset_.name());
   connection.Run(query, values, dataset_.name());
   query.finish();
+  if (RowWriteObserver* observer = connection.write_observer()) {
+    observer->RowsInserted(table_, rows);
+  }
 }
 
 }  // namespace seaimport

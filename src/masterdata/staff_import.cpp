@@ -24,6 +24,7 @@ void ImportDepartments(Workspace& ws) {
   Dataset& legacy = ws.qrytemp;
   legacy.SetSql(QStringLiteral("select * from department"));
   legacy.Open();
+  ws.record().RecordsRead(legacy.RecordCount());
   for (legacy.First(); !legacy.Eof(); legacy.Next()) {
     const QString code = legacy.FieldByName(QStringLiteral("DEPTID")).AsString();
     ForRecord(QStringLiteral("department DEPTID=%1").arg(code), [&] {
@@ -67,11 +68,9 @@ void ImportStaff(Workspace& ws) {
   ws.t_sys_code_data_all.Open();
   ws.memtblDetail.CopyFrom(ws.t_sys_code_data_all);
 
-  const TouchedDatasets touched{
-      .close = {&ws.t_sys_department, &ws.t_sys_code_emp, &ws.t_sys_code_data, &ws.t_sys_code_sql},
-      // The shipment lookups and the customer import read the staff from it.
-      .reread = {&ws.t_sys_employee}};
-  RunInTargetTransaction(ws, touched, [&] {
+  // On a rollback t_sys_employee, open since the connect, is read again: the shipment lookups and
+  // the customer import read the staff from it.
+  RunInTargetTransaction(ws, QStringLiteral("导入部门人员"), [&] {
     DeleteThroughTemp(ws, {QStringLiteral("delete from t_sys_code_data"),
                            QStringLiteral("delete from t_sys_code_emp"),
                            QStringLiteral("delete from t_sys_code_sql"),
@@ -90,6 +89,7 @@ void ImportStaff(Workspace& ws) {
     Dataset& pur_op = ws.qrytemp;
     pur_op.SetSql(QStringLiteral("select * from PUR_OP"));
     pur_op.Open();
+    ws.record().RecordsRead(pur_op.RecordCount());
     ws.progress().SetMaximum(pur_op.RecordCount());
     ws.progress().SetPosition(0);
     DefaultPermissions permissions(ws);

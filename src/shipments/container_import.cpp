@@ -35,6 +35,7 @@ void ImportContainers(Workspace& ws, const QString& key) {
       const QString form = ContainerDisplayForm(cntr);
       if (!types.Locate(QStringLiteral("表现形式"), form)) {
         ws.log().Add(QStringLiteral("箱型") + form + QStringLiteral("不存在！"));
+        ws.record().Unresolved(QStringLiteral("container type"), QString(), form);
         continue;
       }
       containers.Insert();

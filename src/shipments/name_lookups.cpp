@@ -25,11 +25,12 @@ bool FirstValue(Dataset& scratch, const QString& sql, const QString& code, QStri
 
 // The target's employee table by one column; falls back to the key after a log line.
 QString EmployeeValue(Workspace& ws, const QString& sql, const QString& missing_text,
-                      const QString& label, const QString& code) {
+                      const QString& kind, const QString& label, const QString& code) {
   if (IsBlankCode(code)) return EmptyName();
   QString value;
   if (FirstValue(ws.temp, sql, code, &value)) return value;
   ws.log().Add(missing_text + label + QStringLiteral(":") + code);
+  ws.record().Unresolved(kind, QString(), code);
   return code;
 }
 
@@ -52,27 +53,30 @@ QString LookupCustomerName(Workspace& ws, const QString& label, const QString& c
     return name;
   }
   ws.log().Add(QStringLiteral("客户资料不存在--") + label + QStringLiteral(":") + code);
+  ws.record().Unresolved(QStringLiteral("customer"), label, code);
   return code;
 }
 
 QString LookupEmployeeName(Workspace& ws, const QString& label, const QString& code) {
   return EmployeeValue(ws, QStringLiteral("select 姓名 from t_sys_employee where 代码=:code"),
-                       QStringLiteral("员工资料不存在--"), label, code);
+                       QStringLiteral("员工资料不存在--"), QStringLiteral("employee"), label, code);
 }
 
 QString LookupDeptNameByCode(Workspace& ws, const QString& label, const QString& code) {
   return EmployeeValue(ws, QStringLiteral("select 部门名称 from t_sys_employee where 代码=:code"),
-                       QStringLiteral("部门资料不存在--"), label, code);
+                       QStringLiteral("部门资料不存在--"), QStringLiteral("department"), label,
+                       code);
 }
 
 QString LookupDeptNameByName(Workspace& ws, const QString& label, const QString& name) {
   return EmployeeValue(ws, QStringLiteral("select 部门名称 from t_sys_employee where 姓名=:code"),
-                       QStringLiteral("部门资料不存在--"), label, name);
+                       QStringLiteral("部门资料不存在--"), QStringLiteral("department"), label,
+                       name);
 }
 
 QString LookupBranchName(Workspace& ws, const QString& label, const QString& code) {
   return EmployeeValue(ws, QStringLiteral("select 分部名称 from t_sys_employee where 代码=:code"),
-                       QStringLiteral("分部资料不存在--"), label, code);
+                       QStringLiteral("分部资料不存在--"), QStringLiteral("branch"), label, code);
 }
 
 QString LookupVesselName(Workspace& ws, const QString& code) {
@@ -95,6 +99,7 @@ QString LookupFeeName(Workspace& ws, const QString& code) {
     return name;
   }
   ws.log().Add(QStringLiteral("费用名称不存在--':") + code);
+  ws.record().Unresolved(QStringLiteral("fee name"), QString(), code);
   return code;
 }
 

@@ -1,7 +1,5 @@
 #include "shipments/shipment_header.h"
 
-#include <QDateTime>
-
 #include "db/value_reading.h"
 #include "shipments/document_numbers.h"
 #include "shipments/name_lookups.h"
@@ -13,10 +11,7 @@ namespace seaimport {
 namespace {
 
 // Import and customs dates at or before this moment are placeholders of the legacy system.
-const QDateTime& kFirstRealDate() {
-  static const QDateTime date(QDate(2002, 1, 1), QTime(0, 0));
-  return date;
-}
+const WallClock kFirstRealDate(QDate(2002, 1, 1));
 
 QString JobStatus(qint64 goods_status) {
   return goods_status == 5 ? QStringLiteral("业务封帐") : QStringLiteral("接受委托");
@@ -54,8 +49,8 @@ void MapShipmentHeader(Workspace& ws, const QString& key) {
     return LookupCustomerName(ws, label, text(column));
   };
   auto later_date = [&row, &card](const QString& target, const QString& column) {
-    const QDateTime value = card.FieldByName(column).AsDateTime();
-    if (value > kFirstRealDate()) Put(row, target, DateText(value));
+    const WallClock value = card.FieldByName(column).AsDateTime();
+    if (value > kFirstRealDate) Put(row, target, DateText(value));
   };
 
   Put(row, QStringLiteral("编号"), key);

@@ -1,25 +1,16 @@
 #include "shipments/shipment_import.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "shipments/container_import.h"
 #include "shipments/document_numbers.h"
 #include "shipments/fee_import.h"
 #include "shipments/shipment_header.h"
+#include "shipments/shipments_in_target.h"
+#include "workspace/log_time_stamp.h"
 #include "workspace/target_transaction.h"
 #include "workspace/workspace.h"
 
 namespace seaimport {
 namespace {
-
-// The current date and time in the system's short date and long time format.
-QString Now() {
-  const QLocale locale = QLocale::system();
-  return locale.toString(QDateTime::currentDateTime(), locale.dateFormat(QLocale::ShortFormat) +
-                                                           QStringLiteral(" ") +
-                                                           locale.timeFormat(QLocale::LongFormat));
-}
 
 void CloseShipmentDatasets(Workspace& ws) {
   ws.t_ch_fee_do.Close();
@@ -48,16 +39,18 @@ bool WriteShipment(Workspace& ws) {
 void ImportShipment(Workspace& ws) {
   const QString bsno = ws.busicard.FieldByName(QStringLiteral("BSNO")).AsString();
   CloseShipmentDatasets(ws);
+  ws.record().SetCurrentRecord(bsno);
   bool had_charges = false;
-  // A shipment is written whole or not at all. The balance set is closed with the shipment's
-  // datasets on an error, so the next run reads it afresh and never holds amounts the target does
-  // not.
-  ForRecord(bsno, [&] {
-    RunInTargetTransaction(
-        ws,
-        {.close = {&ws.t_ch_fee_do, &ws.t_ch_fee, &ws.t_op_ctn, &ws.t_op_seae, &ws.t_ch_balance}},
-        [&] { had_charges = WriteShipment(ws); });
-  });
+  // A shipment is written whole or not at all; on an error the balance set is read again, so it
+  // never holds amounts the target does not.
+  try {
+    RunInTargetTransaction(ws, QStringLiteral("shipment ") + bsno,
+                           [&] { ForRecord(bsno, [&] { had_charges = WriteShipment(ws); }); });
+  } catch (...) {
+    ++ws.record().shipments().failed;
+    throw;
+  }
+  ++ws.record().shipments().converted;
   if (had_charges) ws.log().Add(bsno + QStringLiteral("费用数据导入完成！"));
 }
 
@@ -66,18 +59,26 @@ void ImportShipment(Workspace& ws) {
 void ImportShipments(Workspace& ws) {
   Dataset& shipments = ws.busicard;
   const int count = shipments.RecordCount();
+  const QSet<QString> in_target = ws.existing_shipments == ExistingShipments::kSkip
+                                      ? QueriedShipmentsInTarget(ws)
+                                      : QSet<QString>();
   ws.log().Add(QStringLiteral("开始导入数据,共计") + QString::number(count) +
-               QStringLiteral("条数据,开始时间") + Now());
+               QStringLiteral("条数据,开始时间") + LogTimeStampNow());
   ws.progress().SetMaximum(count);
   ws.progress().SetPosition(0);
   ws.t_code_ctn.Open();
   ws.t_code_ctn_de.Open();
   ws.t_ch_balance.Open();
+  ws.record().RecordsRead(count);
   for (shipments.First(); !shipments.Eof(); shipments.Next()) {
-    ImportShipment(ws);
+    if (in_target.contains(shipments.FieldByName(QStringLiteral("BSNO")).AsString())) {
+      ++ws.record().shipments().skipped;
+    } else {
+      ImportShipment(ws);
+    }
     ws.progress().Step();
   }
-  ws.log().Add(QStringLiteral("全部业务数据导入完成,") + Now());
+  ws.log().Add(QStringLiteral("全部业务数据导入完成,") + LogTimeStampNow());
 }
 
 }  // namespace seaimport

@@ -1,29 +1,25 @@
 #include "workspace/target_transaction.h"
 
+#include "db/transaction.h"
+#include "workspace/workspace.h"
+
 namespace seaimport {
 
-void RunInTargetTransaction(Workspace& ws, const TouchedDatasets& touched,
-                            const std::function<void()>& body) {
-  ws.target.BeginTrans();
+void RunInTargetTransaction(Workspace& ws, const QString& work, const std::function<void()>& body) {
   try {
+    Transaction transaction(ws.target);
+    ws.record().BeginTransaction();
     body();
-    ws.target.CommitTrans();
+    transaction.Commit();
+    ws.record().CommitTransaction();
+  } catch (const DatabaseError& error) {
+    ws.record().RollbackTransaction();
+    // A saved log must not read as if the lines before this one had reached the target.
+    ws.log().Add(QStringLiteral("Rolled back %1, nothing of it was written: %2")
+                     .arg(work, error.Describe()));
+    throw;
   } catch (...) {
-    // The error that stopped the work is the one the operator must see; a rollback that fails
-    // as well (a lost connection) leaves the transaction to the server, which discards it.
-    try {
-      ws.target.RollbackTrans();
-    } catch (const DatabaseError&) {
-    }
-    for (Dataset* dataset : touched.close) dataset->Close();
-    for (Dataset* dataset : touched.reread) {
-      dataset->Close();
-      try {
-        dataset->Open();
-      } catch (const DatabaseError&) {
-        // Closed is still consistent: its next use reports the connection's trouble itself.
-      }
-    }
+    ws.record().RollbackTransaction();
     throw;
   }
 }

@@ -2,25 +2,18 @@
 
 #include <QString>
 #include <functional>
-#include <vector>
 
 #include "db/database_error.h"
-#include "db/dataset.h"
-#include "workspace/workspace.h"
 
 namespace seaimport {
 
-// The datasets that hold rows the target no longer has once a transaction is rolled back.
-struct TouchedDatasets {
-  std::vector<Dataset*> close;        // read again by their next use
-  std::vector<Dataset*> reread = {};  // others rely on them being open: read again at once
-};
+class Workspace;
 
 // All or nothing on the target: `body` runs in one transaction, committed when it returns. On any
-// error the transaction is rolled back first (PostgreSQL refuses every statement after an error
-// until then), then the datasets in `touched` forget the undone rows, and the error propagates.
-void RunInTargetTransaction(Workspace& ws, const TouchedDatasets& touched,
-                            const std::function<void()>& body);
+// error the transaction is rolled back (the datasets that held its rows forget them), the operator
+// log says what was undone and why, and the error propagates. `work` names the unit for that line,
+// e.g. "shipment IMP000002".
+void RunInTargetTransaction(Workspace& ws, const QString& work, const std::function<void()>& body);
 
 // Runs `body`; an error passing through names the legacy record it was working on.
 template <typename Body>

@@ -2,8 +2,21 @@
 
 #include "db/alias_file.h"
 #include "db/connection_string.h"
+#include "db/database_error.h"
+#include "db/statement.h"
 
 namespace seaimport {
+namespace {
+
+// The error that stopped the query is the one to report, not a failed rollback after it.
+void RollBackQuietly(Connection& connection) {
+  try {
+    connection.RollbackTrans();
+  } catch (const DatabaseError&) {
+  }
+}
+
+}  // namespace
 
 const QString Workspace::kDefaultShipmentQuery =
     QStringLiteral("select * from busicard where tradetype='IMP' AND PERIOD='200801'");
@@ -13,6 +26,7 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
   bscntrqty.SetMaster(&busicard);
   carriage.SetMaster(&busicard);
   stlitems.SetMaster(&carriage);
+  target.SetWriteObserver(&record_);
 }
 
 void Workspace::Connect(const QString& config_dir) {
@@ -28,10 +42,36 @@ void Workspace::Connect(const QString& config_dir) {
   t_sys_employee.Open();
 }
 
+void Workspace::ForgetTargetRows() {
+  for (Dataset* dataset : {&t_op_seae,           &t_op_ctn,         &t_ch_fee,
+                           &t_ch_fee_do,         &t_ch_balance,     &temp,
+                           &t_code_ctn,          &t_code_ctn_de,    &t_crm_client,
+                           &t_sys_employee,      &t_sys_department, &t_sys_code,
+                           &t_sys_code_data_all, &t_sys_code_data,  &t_sys_code_emp,
+                           &t_sys_code_sql,      &t_code_fee,       &t_code_trade,
+                           &t_code_source,       &t_code_source_dl}) {
+    dataset->Close();
+  }
+  t_sys_employee.Open();
+}
+
 void Workspace::QueryShipments(const QString& sql) {
   busicard.Close();
+  if (!IsSingleStatement(sql)) {
+    throw DatabaseError(
+        QStringLiteral("The query holds more than one statement; give one query that selects the "
+                       "shipments"),
+        busicard.name());
+  }
   busicard.SetSql(sql);
-  busicard.Open();
+  source.BeginReadOnlyTrans();
+  try {
+    busicard.Open();
+  } catch (...) {
+    RollBackQuietly(source);
+    throw;
+  }
+  source.RollbackTrans();
   log_.Add(QStringLiteral("共计%1条数据").arg(busicard.RecordCount()));
 }
 

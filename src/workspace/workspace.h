@@ -7,8 +7,16 @@
 #include "db/memory_table.h"
 #include "db/stored_proc.h"
 #include "workspace/operator_log.h"
+#include "workspace/run_record.h"
 
 namespace seaimport {
+
+// What the shipment conversion does with a queried legacy shipment that the target already holds
+// (its BSNO is a 委托编号 of t_op_seai), as after a run that was stopped and is now run again.
+enum class ExistingShipments {
+  kImportAgain,  // insert it once more under a new key, as every run does by default
+  kSkip,         // leave it out
+};
 
 // What the main window owns besides its widgets: the two connections and every named dataset the
 // conversions share, for the life of the program. Nothing is created per conversion: a conversion
@@ -28,11 +36,23 @@ class Workspace {
   // at every connect), then opens t_sys_employee; a failed step stops the later ones.
   void Connect(const QString& config_dir);
 
-  // Runs the operator's query into busicard and logs its row count.
+  // Runs the operator's query into busicard and logs its row count. The query is outside input on a
+  // database that must not change: it must be one statement that returns rows, and it runs in a
+  // read-only transaction that is rolled back whatever it did.
   void QueryShipments(const QString& sql);
+
+  // Closes every target dataset, since the rows they hold may be gone (after a transaction around
+  // several conversions is rolled back), and reads t_sys_employee again, which the lookups expect
+  // open.
+  void ForgetTargetRows();
+
+  // The operator's choice for the next shipment conversion.
+  ExistingShipments existing_shipments = ExistingShipments::kImportAgain;
 
   OperatorLog& log() { return log_; }
   Progress& progress() { return progress_; }
+  // The facts of the conversion that runs, for its summary.
+  RunRecord& record() { return record_; }
 
   Connection source{QStringLiteral("source")};
   Connection target{QStringLiteral("target")};
@@ -110,6 +130,7 @@ class Workspace {
  private:
   OperatorLog& log_;
   Progress& progress_;
+  RunRecord record_;
 };
 
 }  // namespace seaimport

@@ -110,11 +110,53 @@ TEST_F(Form1HandlersTest, ConversionsEndWithTheClosingMessage) {
 
   EXPECT_EQ(sink_.critical, QStringList());
   EXPECT_EQ(sink_.information, QStringList(6, "导入完成！"));
+  // The closing box's details: the conversion's summary and where its report was saved.
+  ASSERT_EQ(sink_.information_details.size(), 6);
+  const QStringList names = {"staff", "customers", "routes", "fees", "sources", "shipments"};
+  for (int i = 0; i < 6; ++i) {
+    const QString& details = sink_.information_details[i];
+    EXPECT_TRUE(details.startsWith(names[i] + " (")) << details.toStdString();
+    EXPECT_TRUE(details.contains("\nreport: " + db_.config_dir() + "/reports/"))
+        << details.toStdString();
+  }
+  EXPECT_TRUE(
+      sink_.information_details.last().contains("shipments: 3 converted, 0 skipped, 0 failed"));
+  EXPECT_EQ(form_.ProgressBar1->text().left(4), "3/3 ");
   EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "3");
   EXPECT_EQ(form_.ProgressBar1->value(), 3);
   EXPECT_EQ(form_.ProgressBar1->maximum(), 3);
   EXPECT_TRUE(LogLines().last().startsWith("全部业务数据导入完成,"))
       << LogLines().last().toStdString();
+}
+
+TEST_F(Form1HandlersTest, ShipmentsAlreadyInTheTargetAreSkippedImportedAgainOrCancelled) {
+  db_.LoadLegacy(QString::fromUtf8(kThreeShipments));
+  form_.FormShow();
+  Query("select * from busicard where BSNO in ('IMP001', 'IMP002')");
+  form_.Button1Click();
+  EXPECT_EQ(sink_.questions, QStringList());  // nothing in the target yet: no question
+  Query("select * from busicard where TRADETYPE='IMP'");
+  struct Case {
+    int choice;
+    const char* shipments;  // count in the target afterwards
+    QStringList information;
+  };
+  const Case cases[] = {{2, "2", {}}, {0, "3", {"导入完成！"}}, {1, "6", {"导入完成！"}}};
+  for (const Case& c : cases) {
+    sink_.questions.clear();
+    sink_.information.clear();
+    sink_.choice = c.choice;
+    form_.Button1Click();
+    EXPECT_EQ(sink_.questions,
+              QStringList{c.choice == 1 ? "3 of 3 shipments are already in the target "
+                                          "[Skip those | Import all again | Cancel]"
+                                        : "2 of 3 shipments are already in the target "
+                                          "[Skip those | Import all again | Cancel]"})
+        << c.choice;
+    EXPECT_EQ(sink_.information, c.information) << c.choice;
+    EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), c.shipments) << c.choice;
+  }
+  EXPECT_EQ(sink_.critical, QStringList());
 }
 
 TEST_F(Form1HandlersTest, AConversionWithoutRowsLeavesAnEmptyBar) {
@@ -134,6 +176,10 @@ TEST_F(Form1HandlersTest, AFailedConversionShowsTheErrorAndNoClosingMessage) {
   EXPECT_EQ(sink_.information, QStringList());
   ASSERT_EQ(sink_.critical.size(), 1);
   EXPECT_TRUE(sink_.critical.first().contains("busicard")) << sink_.critical.first().toStdString();
+  // The summary of what it did before it stopped comes with the error.
+  EXPECT_TRUE(
+      sink_.critical_details.first().startsWith("shipments (导入业务数据): stopped on an error"))
+      << sink_.critical_details.first().toStdString();
   EXPECT_FALSE(form_.Busy());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include "app/qt_printers.h"
 #include "app/recording_sink.h"
@@ -9,9 +11,13 @@
 namespace seaimport::testing {
 namespace {
 
-// Not a test: draws the window for the README (scripts/screenshot.sh runs it with
-// --gtest_also_run_disabled_tests against a demo directory).
-TEST(Form1Screenshot, DISABLED_DrawsTheWindowAfterTheStartQuery) {
+// Long enough for a rate over several samples.
+constexpr int kMidRunMs = 4000;
+
+// Not a test: draws the window for the README in the middle of the shipment conversion, the bar
+// showing position, rate and time left (scripts/screenshot.sh runs it with
+// --gtest_also_run_disabled_tests against a demo directory large enough to take a while).
+TEST(Form1Screenshot, DISABLED_DrawsTheWindowMidRun) {
   const QString config_dir = qEnvironmentVariable("SEAIMPORT_SCREENSHOT_CONFIG");
   const QString png = qEnvironmentVariable("SEAIMPORT_SCREENSHOT_PNG");
   ASSERT_FALSE(config_dir.isEmpty() || png.isEmpty())
@@ -20,11 +26,18 @@ TEST(Form1Screenshot, DISABLED_DrawsTheWindowAfterTheStartQuery) {
   TForm1 form(config_dir, &sink);
   form.show();
   QCoreApplication::processEvents();  // FormShow connects once the window is shown
+  form.Button4Click();
+  form.Button3Click();
+  form.Memo2->setPlainText(QStringLiteral("select * from busicard order by BSNO"));
   form.Button2Click();
+  // The conversion repaints while it runs; the timer fires on one of those repaints.
+  bool saved = false;
+  QTimer::singleShot(kMidRunMs, &form, [&] { saved = form.grab().save(png); });
+  form.Button1Click();
   QCoreApplication::processEvents();
 
   EXPECT_EQ(sink.critical, QStringList());
-  EXPECT_TRUE(form.grab().save(png));
+  EXPECT_TRUE(saved);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/stored_proc.h"
+#include "db/transaction.h"
 #include "db/value_reading.h"
 #include "support/test_databases.h"
 
@@ -45,7 +46,7 @@ TEST_P(DatasetTest, WalksRowsAndReadsNullsByTheLegacyRules) {
   EXPECT_TRUE(missing.IsNull());
   EXPECT_EQ(missing.AsInteger(), 0);
   EXPECT_EQ(missing.AsFloat(), 0.0);
-  EXPECT_EQ(missing.AsDateTime(), DateZero());
+  EXPECT_EQ(missing.AsDateTime(), WallClock::DayZero());
   EXPECT_EQ(DateText(missing.AsDateTime()), QStringLiteral("1899-12-30"));
 
   // Names resolve whatever their case; PostgreSQL reports its folded names.
@@ -268,6 +269,44 @@ TEST_P(DatasetTest, TextArrivesWholeOrIsRefusedWithItsColumn) {
     EXPECT_EQ(db_.TargetValue(QStringLiteral("select 中文名 from t_code_fee where 代码 = 'C'")),
               beyond);
   }
+}
+
+TEST_P(DatasetTest, ARolledBackTransactionMakesItsDatasetsForgetItsRows) {
+  db_.ExecTarget(
+      QStringLiteral("INSERT INTO t_code_trade (航线代码, 航线) VALUES ('1', '日本线');"));
+  Dataset before(target_, QStringLiteral("before"), QStringLiteral("select * from t_code_trade"));
+  Dataset inside(target_, QStringLiteral("inside"), QStringLiteral("select * from t_code_trade"));
+  Dataset untouched(target_, QStringLiteral("untouched"),
+                    QStringLiteral("select * from t_code_trade"));
+  before.Open();
+  untouched.Open();
+  {
+    Transaction transaction(target_);
+    before.Insert();
+    before.FieldByName(QStringLiteral("航线代码")).SetValue(QStringLiteral("2"));
+    before.FieldByName(QStringLiteral("航线")).SetValue(QStringLiteral("欧洲线"));
+    before.Post();
+    inside.Open();
+    EXPECT_EQ(inside.RecordCount(), 2);
+    untouched.First();
+  }  // no Commit: rolled back
+  EXPECT_FALSE(target_.InTransaction());
+  ASSERT_TRUE(before.Active());  // open before, so read again
+  EXPECT_EQ(before.RecordCount(), 1);
+  EXPECT_FALSE(inside.Active());
+  EXPECT_TRUE(untouched.Active());
+
+  {
+    Transaction transaction(target_);
+    before.Insert();
+    before.FieldByName(QStringLiteral("航线代码")).SetValue(QStringLiteral("2"));
+    before.FieldByName(QStringLiteral("航线")).SetValue(QStringLiteral("欧洲线"));
+    before.Post();
+    transaction.Commit();
+  }
+  EXPECT_EQ(before.RecordCount(), 2);
+  EXPECT_EQ(db_.TargetValue(QStringLiteral("select count(*) from t_code_trade")),
+            QStringLiteral("2"));
 }
 
 TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounters) {

@@ -86,7 +86,7 @@ TEST(CompactRowTest, KeepsEveryKindOfValue) {
                                 QVariant(QStringLiteral("上海 远洋 ")),
                                 QVariant(QString()),
                                 QVariant(QDate(2008, 1, 1)),
-                                QVariant(NaiveDateTime(QDate(2008, 1, 1), QTime(8, 0, 1, 5))),
+                                WallClock(QDate(2008, 1, 1), QTime(8, 0, 1, 5)).ToVariant(),
                                 QVariant(true),
                                 QVariant(QByteArray("\x00\x01", 2))};
   const CompactRow row(cells);

@@ -171,6 +171,11 @@ TEST_P(ReloadFailureTest, LeavesTheTargetAsBeforeAndReportsTheRecord) {
   }
 
   EXPECT_EQ(Snapshot(), before);
+  ASSERT_FALSE(log_.lines.isEmpty());
+  EXPECT_TRUE(log_.lines.last().startsWith(QStringLiteral("Rolled back 导入")) &&
+              log_.lines.last().contains(QStringLiteral("nothing of it was written")) &&
+              log_.lines.last().contains(QString::fromUtf8(fault().record_key)))
+      << log_.lines.last().toStdString();
   for (Dataset Workspace::*dataset : fault().closed) {
     EXPECT_FALSE((ws_.*dataset).Active()) << (ws_.*dataset).name().toStdString();
   }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "db/database_error.h"
+#include "shipments/shipments_in_target.h"
+#include "shipments/shipments_in_target.h"
 #include "support/test_databases.h"
 #include "workspace/workspace.h"
 
@@ -343,6 +345,42 @@ TEST_P(ShipmentImportTest, MarksOfEveryScriptArriveWholeOrStopAtTheirShipmentAnd
             expected);
 }
 
+TEST_P(ShipmentImportTest, ARunThatSkipsExistingShipmentsAddsOnlyTheNewOnes) {
+  Run(QStringLiteral("select * from busicard where BSNO in ('S001', 'S003') order by BSNO"));
+  const auto tables = [this] {
+    return std::vector<Rows>{
+        Target(QStringLiteral("select 委托编号, 编号 from t_op_seai order by 编号")),
+        Target(QStringLiteral("select 编号, 代码 from t_op_ctn order by 编号, 代码")),
+        Target(QStringLiteral("select 编号, 金额 from t_ch_fee order by CH_ID")),
+        Target(
+            QStringLiteral("select 帐单编号, 人民币金额, 美元金额 from t_ch_balance order by ID"))};
+  };
+  const std::vector<Rows> after_first = tables();
+  log_.lines.clear();
+  progress_.position = 0;
+
+  ws_->QueryShipments(kImportQuery);
+  EXPECT_EQ(CountQueriedShipmentsIn(*ws_, QueriedShipmentsInTarget(*ws_)), 2);
+  ws_->existing_shipments = ExistingShipments::kSkip;
+  ws_->record().Start();
+  ImportShipments(*ws_);
+
+  EXPECT_EQ(ws_->record().shipments().skipped, 2);
+  EXPECT_EQ(ws_->record().shipments().converted, 2);
+  EXPECT_EQ(progress_.position, 4);
+  EXPECT_EQ(Target(QStringLiteral("select 委托编号, count(*) from t_op_seai group by 委托编号 "
+                                  "order by 委托编号")),
+            (Rows{{"S001", "1"}, {"S002", "1"}, {"S003", "1"}, {"S004", "1"}}));
+  // Skipping everything leaves every table as it is.
+  const std::vector<Rows> after_second = tables();
+  ws_->QueryShipments(kImportQuery);
+  ws_->record().Start();
+  ImportShipments(*ws_);
+  EXPECT_EQ(ws_->record().shipments().skipped, 4);
+  EXPECT_EQ(tables(), after_second);
+  EXPECT_NE(after_first, after_second);
+}
+
 TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTargetsBalances) {
   // S005 books a line on S001's balance and creates one of its own, then fails on its second
   // charge, whose STATUS cannot be read as a number.
@@ -378,7 +416,9 @@ TEST_P(ShipmentImportTest, AnErrorRollsBackItsShipmentAndTheNextRunSeesTheTarget
                   {"BP2008020001", "0"},
                   {"BA1899120001", "0"}}));
   std::vector<std::string> log = RunLog(5);
-  log.pop_back();  // no end line
+  log.back() =  // no end line, but what was undone and why
+      "Rolled back shipment S005, nothing of it was written: 'abc' is not a valid integer value "
+      "(record S005, dataset carriage, column STATUS)";
   EXPECT_EQ(LogLines(), log);
   EXPECT_EQ(progress_.position, 4);
 

@@ -102,10 +102,6 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
     legacy.Open(settings);
     CreateLegacySchema(legacy);
   }
-  static QAtomicInt counter;
-  const QString fresh = QStringLiteral("seaimport_test_%1_%2")
-                            .arg(QCoreApplication::applicationPid())
-                            .arg(counter.fetchAndAddRelaxed(1));
   switch (engine_) {
     case Engine::kSqlite:
       WriteFile(
@@ -114,24 +110,15 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
                          "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
       break;
     case Engine::kPostgres: {
-      if (Env("SEAIMPORT_PG_HOST").isEmpty()) {
-        ADD_FAILURE()
-            << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
-        throw DatabaseError(QStringLiteral("no PostgreSQL test server"));
-      }
-      server_database_ = fresh;
-      Connection admin(QStringLiteral("pg-admin"));
-      admin.Open(PostgresAdminSettings());
-      admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(fresh));
-      admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(fresh));
-      const ConnectionSettings server = PostgresAdminSettings();
+      pg_ = std::make_unique<PostgresDatabase>();
+      const ConnectionSettings server = pg_->settings();
       const QString host =
           server.host + (server.port > 0 ? QStringLiteral(":%1").arg(server.port) : QString());
       WriteFile(dir + QStringLiteral("/server.ini"),
                 QStringLiteral("[database]\nProvider=PostgreSQL;\nPassword=;\n"
                                "Persist Security Info=False;\nUser ID=%1;\nInitial Catalog=%2;\n"
                                "Data Source=%3\n")
-                    .arg(server.user, fresh, host));
+                    .arg(server.user, pg_->name(), host));
       break;
     }
     case Engine::kSqlServer: {
@@ -140,11 +127,14 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
                          "SEAIMPORT_SQLSERVER_PORT is unset";
         throw DatabaseError(QStringLiteral("no SQL Server test server"));
       }
-      server_database_ = fresh;
+      static QAtomicInt counter;
+      sqlserver_database_ = QStringLiteral("seaimport_test_%1_%2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(counter.fetchAndAddRelaxed(1));
       Connection admin(QStringLiteral("sqlserver-admin"));
       admin.Open(SqlServerAdminSettings(dir));
-      admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(fresh));
-      WriteFile(dir + QStringLiteral("/server.ini"), SqlServerIni(fresh));
+      admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
+      WriteFile(dir + QStringLiteral("/server.ini"), SqlServerIni(sqlserver_database_));
       break;
     }
     case Engine::kOdbc:
@@ -159,16 +149,40 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
 TestDatabases::~TestDatabases() {
   target_.reset();
   legacy_.reset();
-  if (server_database_.isEmpty()) return;
+  pg_.reset();
+  if (sqlserver_database_.isEmpty()) return;
   try {
-    Connection admin(QStringLiteral("admin"));
-    if (engine_ == Engine::kPostgres) {
-      admin.Open(PostgresAdminSettings());
-      admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(server_database_));
-    } else {
-      admin.Open(SqlServerAdminSettings(dir_.path()));
-      admin.Exec(QStringLiteral("DROP DATABASE %1").arg(server_database_));
-    }
+    Connection admin(QStringLiteral("sqlserver-admin"));
+    admin.Open(SqlServerAdminSettings(dir_.path()));
+    admin.Exec(QStringLiteral("DROP DATABASE %1").arg(sqlserver_database_));
+  } catch (const DatabaseError& error) {
+    ADD_FAILURE() << error.what();
+  }
+}
+
+PostgresDatabase::PostgresDatabase() {
+  if (Env("SEAIMPORT_PG_HOST").isEmpty()) {
+    ADD_FAILURE() << "PostgreSQL is required (SEAIMPORT_REQUIRE_PG) but SEAIMPORT_PG_HOST is unset";
+    throw DatabaseError(QStringLiteral("no PostgreSQL test server"));
+  }
+  static QAtomicInt counter;
+  name_ = QStringLiteral("seaimport_test_%1_%2")
+              .arg(QCoreApplication::applicationPid())
+              .arg(counter.fetchAndAddRelaxed(1));
+  Connection admin(QStringLiteral("pg-admin"));
+  admin.Open(PostgresAdminSettings());
+  admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
+  admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(name_));
+  settings_ = PostgresAdminSettings();
+  settings_.database = name_;
+  settings_.description = QStringLiteral("test database %1").arg(name_);
+}
+
+PostgresDatabase::~PostgresDatabase() {
+  try {
+    Connection admin(QStringLiteral("pg-admin"));
+    admin.Open(PostgresAdminSettings());
+    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
   } catch (const DatabaseError& error) {
     ADD_FAILURE() << error.what();
   }

@@ -27,6 +27,22 @@ std::string TestName(Engine engine);
       Engines, Suite, ::testing::ValuesIn(::seaimport::testing::TestEngines()), \
       [](const auto& info) { return ::seaimport::testing::TestName(info.param); })
 
+// A fresh database on the test PostgreSQL server, dropped again at the end.
+class PostgresDatabase {
+ public:
+  PostgresDatabase();
+  ~PostgresDatabase();
+  PostgresDatabase(const PostgresDatabase&) = delete;
+  PostgresDatabase& operator=(const PostgresDatabase&) = delete;
+
+  const QString& name() const { return name_; }
+  const ConnectionSettings& settings() const { return settings_; }
+
+ private:
+  QString name_;
+  ConnectionSettings settings_;
+};
+
 // A throwaway pair of databases for one test: a legacy SQLite file and a target on the chosen
 // engine (a SQLite file, or a fresh PostgreSQL or SQL Server database dropped at the end), with
 // server.ini and aliases.ini written into a temporary configuration directory. server.ini has
@@ -56,7 +72,8 @@ class TestDatabases {
   Engine engine_;
   QTemporaryDir dir_;
   ConnectionSettings target_settings_;
-  QString server_database_;  // the fresh database on a server engine
+  std::unique_ptr<PostgresDatabase> pg_;
+  QString sqlserver_database_;  // a fresh database on the SQL Server test server
   std::unique_ptr<Connection> target_;
   std::unique_ptr<Connection> legacy_;
 };

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("seaimport-cli"));
   seaimport::Console console(StderrIsTerminal());
   try {
-    seaimport::RunCommands(seaimport::ParseCommandLine(QCoreApplication::arguments()), console);
-    return 0;
+    return seaimport::RunCommands(seaimport::ParseCommandLine(QCoreApplication::arguments()),
+                                  console);
   } catch (const seaimport::UsageError& error) {
     return Fail(console, QString::fromUtf8(error.what()) +
                              QStringLiteral(" (seaimport-cli --help lists the commands)"));

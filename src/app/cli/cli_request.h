@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "demo/demo_generator.h"
+#include "migration/conversions.h"
+#include "workspace/workspace.h"
 
 namespace seaimport {
 
@@ -19,6 +21,7 @@ class UsageError : public std::runtime_error {
 struct CliCommand {
   QString name;      // one of the command names, "all" already expanded
   QString argument;  // query: its SQL (empty for the default); init-demo: the directory
+  const Conversion* conversion = nullptr;  // the conversion a conversion command runs
 };
 
 // What one call of seaimport-cli asks for: the commands in the order given.
@@ -26,7 +29,10 @@ struct CliRequest {
   QString config_dir;
   std::vector<CliCommand> commands;
   DemoOptions demo;
-  std::optional<QString> query;  // --query: the operator's query for query and shipments
+  std::optional<QString> query;   // --query: the operator's query for query, shipments, verify
+  bool dry_run = false;           // --dry-run: the target keeps nothing of the conversions
+  std::optional<QString> report;  // --report: the JSON file of the run's summaries
+  ExistingShipments existing = ExistingShipments::kImportAgain;  // --existing skip|again
 };
 
 // Reads the arguments (the program name first). --help prints the usage and exits; an unknown

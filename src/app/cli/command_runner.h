@@ -6,7 +6,8 @@
 namespace seaimport {
 
 // Runs the commands in order and stops at the first error, which propagates (DatabaseError).
-// The databases are connected once, when the first command that needs them comes up.
-void RunCommands(const CliRequest& request, Console& console);
+// The databases are connected once, when the first command that needs them comes up. Returns the
+// exit status: 1 when verify found mismatches, else 0.
+int RunCommands(const CliRequest& request, Console& console);
 
 }  // namespace seaimport

@@ -1,5 +1,6 @@
 #include "app/cli/console.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace seaimport {
@@ -11,8 +12,14 @@ void Console::Completed() {
   PrintLine(QStringLiteral("导入完成！"));
 }
 
+void Console::Note(const QString& text) {
+  ClearProgress();
+  std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+  std::fflush(stderr);
+}
+
 void Console::PrintLine(const QString& line) {
-  const bool had_bar = bar_shown_;
+  const bool had_bar = bar_length_ > 0;
   ClearProgress();
   const QByteArray bytes = line.toUtf8() + '\n';
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -23,6 +30,7 @@ void Console::PrintLine(const QString& line) {
 void Console::SetMaximum(int maximum) {
   maximum_ = maximum;
   position_ = 0;
+  meter_.Start(maximum, clock_.elapsed());
   Draw(true);
 }
 
@@ -42,20 +50,21 @@ void Console::Draw(bool force) {
   since_draw_.restart();
   const int filled =
       maximum_ > 0 ? int(qint64(kBarWidth) * qBound(0, position_, maximum_) / maximum_) : 0;
-  const QByteArray bar = "\r[" + QByteArray(filled, '#') + QByteArray(kBarWidth - filled, '.') +
-                         "] " + QByteArray::number(position_) + '/' + QByteArray::number(maximum_) +
-                         ' ';
-  std::fputs(bar.constData(), stderr);
+  meter_.Update(position_, clock_.elapsed());
+  const QByteArray bar = '[' + QByteArray(filled, '#') + QByteArray(kBarWidth - filled, '.') +
+                         "] " + meter_.Text().toUtf8() + ' ';
+  // Padded over the end of a longer bar drawn before.
+  const QByteArray padding(std::max<qsizetype>(0, bar_length_ - bar.size()), ' ');
+  std::fputs(("\r" + bar + padding).constData(), stderr);
   std::fflush(stderr);
-  bar_shown_ = true;
+  bar_length_ = bar.size() + padding.size();
 }
 
 void Console::ClearProgress() {
-  if (!bar_shown_) return;
-  // Wide enough for the bar and two ten-digit counts.
-  std::fputs(("\r" + QByteArray(kBarWidth + 26, ' ') + '\r').constData(), stderr);
+  if (bar_length_ == 0) return;
+  std::fputs(("\r" + QByteArray(bar_length_, ' ') + '\r').constData(), stderr);
   std::fflush(stderr);
-  bar_shown_ = false;
+  bar_length_ = 0;
 }
 
 }  // namespace seaimport

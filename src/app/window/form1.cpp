@@ -12,6 +12,9 @@
 
 #include "app/window/log_file.h"
 #include "db/database_error.h"
+#include "migration/conversion_run.h"
+#include "migration/summary_report.h"
+#include "migration/summary_text.h"
 
 namespace seaimport {
 
@@ -132,14 +135,45 @@ void TForm1::Guarded(const std::function<void()>& work) {
   }
 }
 
-void TForm1::RunConversion(void (*conversion)(Workspace&)) {
+void TForm1::RunConversion(const Conversion& conversion) {
   Guarded([&] {
+    ConversionOutcome outcome;
     {
       BusyScope busy(*this);
-      conversion(workspace_);
+      outcome = seaimport::RunConversion(workspace_, conversion);
     }
-    sink_->Information(this, QStringLiteral("导入完成！"));
+    const QString details = SummaryText(outcome.summary) + QStringLiteral("\n\n") +
+                            SaveReportLine(outcome.summary, config_dir_);
+    if (outcome.error) {
+      sink_->Critical(this, DescribeError(outcome.error), details);
+    } else {
+      sink_->Information(this, QStringLiteral("导入完成！"), details);
+    }
   });
+}
+
+std::optional<ExistingShipments> TForm1::AskAboutExistingShipments() {
+  // Without a query the conversion itself reports what is missing.
+  if (!workspace_.busicard.Active()) return ExistingShipments::kImportAgain;
+  int in_target = 0;
+  {
+    BusyScope busy(*this);
+    in_target = CountQueriedShipmentsIn(workspace_, QueriedShipmentsInTarget(workspace_));
+  }
+  if (in_target == 0) return ExistingShipments::kImportAgain;
+  const QString question = QStringLiteral("%1 of %2 shipments are already in the target")
+                               .arg(in_target)
+                               .arg(workspace_.busicard.RecordCount());
+  switch (sink_->Choose(this, question,
+                        {QStringLiteral("Skip those"), QStringLiteral("Import all again"),
+                         QStringLiteral("Cancel")})) {
+    case 0:
+      return ExistingShipments::kSkip;
+    case 1:
+      return ExistingShipments::kImportAgain;
+    default:
+      return std::nullopt;
+  }
 }
 
 void TForm1::FormShow() {

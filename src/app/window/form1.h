@@ -4,10 +4,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/window/cursor_table_model.h"
 #include "app/window/message_sink.h"
 #include "app/window/window_feedback.h"
+#include "shipments/shipments_in_target.h"
 #include "workspace/workspace.h"
 
 class QAction;
@@ -19,6 +21,8 @@ class QPushButton;
 class QTableView;
 
 namespace seaimport {
+
+struct Conversion;
 
 // The main window "进口数据导入": the query box, the shipment grid, the operator log, the
 // progress bar and one button per conversion. It holds no logic of its own: each handler calls
@@ -77,7 +81,10 @@ class TForm1 : public QWidget {
   // Runs a handler's work and shows a failure in the error box; the window stays usable.
   void Guarded(const std::function<void()>& work);
   // A conversion button: the window takes no input while it runs, then "导入完成！".
-  void RunConversion(void (*conversion)(Workspace&));
+  void RunConversion(const Conversion& conversion);
+  // Before the shipment conversion: what to do with queried shipments the target already holds;
+  // empty when the operator cancels.
+  std::optional<ExistingShipments> AskAboutExistingShipments();
 
   QString config_dir_;
   std::unique_ptr<MessageSink> own_sink_;

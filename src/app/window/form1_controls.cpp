@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "app/window/form1.h"
+#include "migration/conversions.h"
 
 // The window's controls, placed as the operators have always seen them: sizes and positions in
 // pixels of the client area, "aligned" controls filling their edge when the window is resized.
@@ -87,16 +88,23 @@ void TForm1::BuildControls() {
   Name(ProgressBar1, "ProgressBar1");
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setTextVisible(true);
+  ProgressBar1->setFormat(QString());  // the position, rate and time left once a conversion runs
   ProgressBar1->setFixedHeight(24);
 
   // The buttons stand at fixed places of the client area, outside the layout.
-  PlaceButton(Button4, "Button4", QStringLiteral("导入部门人员"), QRect(480, 82, 129, 30));
-  PlaceButton(Button3, "Button3", QStringLiteral("导入客户资料"), QRect(484, 124, 129, 30));
-  PlaceButton(Button5, "Button5", QStringLiteral("导入航线资料"), QRect(484, 164, 129, 30));
-  PlaceButton(Button6, "Button6", QStringLiteral("导入费用名称"), QRect(484, 207, 129, 30));
-  PlaceButton(Button7, "Button7", QStringLiteral("导入业务分析资料"), QRect(484, 254, 129, 30));
-  PlaceButton(Button1, "Button1", QStringLiteral("导入业务数据"), QRect(484, 296, 129, 30));
+  PlaceButton(Button4, "Button4", ConversionOf(ConversionId::kStaff).caption,
+              QRect(480, 82, 129, 30));
+  PlaceButton(Button3, "Button3", ConversionOf(ConversionId::kCustomers).caption,
+              QRect(484, 124, 129, 30));
+  PlaceButton(Button5, "Button5", ConversionOf(ConversionId::kRoutes).caption,
+              QRect(484, 164, 129, 30));
+  PlaceButton(Button6, "Button6", ConversionOf(ConversionId::kFeeNames).caption,
+              QRect(484, 207, 129, 30));
+  PlaceButton(Button7, "Button7", ConversionOf(ConversionId::kBusinessSources).caption,
+              QRect(484, 254, 129, 30));
+  PlaceButton(Button1, "Button1", ConversionOf(ConversionId::kShipments).caption,
+              QRect(484, 296, 129, 30));
 
   auto* middle = new QHBoxLayout;
   middle->setSpacing(0);

@@ -1,18 +1,19 @@
 #include "app/window/form1.h"
-#include "masterdata/business_source_import.h"
-#include "masterdata/customer_import.h"
-#include "masterdata/fee_name_import.h"
-#include "masterdata/route_import.h"
-#include "masterdata/staff_import.h"
-#include "shipments/shipment_import.h"
+#include "migration/conversions.h"
 
 namespace seaimport {
 
-void TForm1::Button1Click() { RunConversion(&ImportShipments); }
-void TForm1::Button3Click() { RunConversion(&ImportCustomers); }
-void TForm1::Button4Click() { RunConversion(&ImportStaff); }
-void TForm1::Button5Click() { RunConversion(&ImportRoutes); }
-void TForm1::Button6Click() { RunConversion(&ImportFeeNames); }
-void TForm1::Button7Click() { RunConversion(&ImportBusinessSources); }
+void TForm1::Button1Click() {
+  std::optional<ExistingShipments> existing;
+  Guarded([&] { existing = AskAboutExistingShipments(); });
+  if (!existing) return;
+  workspace_.existing_shipments = *existing;
+  RunConversion(ConversionOf(ConversionId::kShipments));
+}
+void TForm1::Button3Click() { RunConversion(ConversionOf(ConversionId::kCustomers)); }
+void TForm1::Button4Click() { RunConversion(ConversionOf(ConversionId::kStaff)); }
+void TForm1::Button5Click() { RunConversion(ConversionOf(ConversionId::kRoutes)); }
+void TForm1::Button6Click() { RunConversion(ConversionOf(ConversionId::kFeeNames)); }
+void TForm1::Button7Click() { RunConversion(ConversionOf(ConversionId::kBusinessSources)); }
 
 }  // namespace seaimport

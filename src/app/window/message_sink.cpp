@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 namespace seaimport {
@@ -11,14 +12,34 @@ QString Caption(QWidget* parent) {
   return parent != nullptr ? parent->window()->windowTitle() : QString();
 }
 
-}  // namespace
-
-void DialogMessageSink::Information(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, Caption(parent), text, QMessageBox::Ok);
+void Show(QMessageBox::Icon icon, QWidget* parent, const QString& text, const QString& details) {
+  QMessageBox box(icon, Caption(parent), text, QMessageBox::Ok, parent);
+  box.setDetailedText(details);  // the empty text adds no details button
+  box.exec();
 }
 
-void DialogMessageSink::Critical(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, Caption(parent), text, QMessageBox::Ok);
+}  // namespace
+
+void DialogMessageSink::Information(QWidget* parent, const QString& text, const QString& details) {
+  Show(QMessageBox::Information, parent, text, details);
+}
+
+void DialogMessageSink::Critical(QWidget* parent, const QString& text, const QString& details) {
+  Show(QMessageBox::Critical, parent, text, details);
+}
+
+int DialogMessageSink::Choose(QWidget* parent, const QString& text, const QStringList& choices) {
+  QMessageBox box(QMessageBox::Question, Caption(parent), text, QMessageBox::NoButton, parent);
+  QList<QAbstractButton*> buttons;
+  for (qsizetype i = 0; i < choices.size(); ++i) {
+    const bool cancels = i + 1 == choices.size();
+    buttons << box.addButton(choices[i],
+                             cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+  }
+  box.setEscapeButton(buttons.last());
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  return chosen < 0 ? int(choices.size()) - 1 : int(chosen);
 }
 
 QString DialogMessageSink::SaveFileName(QWidget* parent) {

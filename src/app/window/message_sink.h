@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -11,20 +12,25 @@ namespace seaimport {
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  // An information box with the text and a single OK button; returns when it is closed.
-  virtual void Information(QWidget* parent, const QString& text) = 0;
+  // An information box with the text and a single OK button; returns when it is closed. Details,
+  // when given, are the box's detailed text, shown on demand.
+  virtual void Information(QWidget* parent, const QString& text, const QString& details = {}) = 0;
   // The error box of a failed handler.
-  virtual void Critical(QWidget* parent, const QString& text) = 0;
+  virtual void Critical(QWidget* parent, const QString& text, const QString& details = {}) = 0;
   // The file name to save to, or the empty text when the operator cancels.
   virtual QString SaveFileName(QWidget* parent) = 0;
+  // A question with one button per choice; the last choice is the one that cancels (also when
+  // the box is closed). Returns the index of the choice taken.
+  virtual int Choose(QWidget* parent, const QString& text, const QStringList& choices) = 0;
 };
 
 // The real boxes: QMessageBox and QFileDialog.
 class DialogMessageSink : public MessageSink {
  public:
-  void Information(QWidget* parent, const QString& text) override;
-  void Critical(QWidget* parent, const QString& text) override;
+  void Information(QWidget* parent, const QString& text, const QString& details = {}) override;
+  void Critical(QWidget* parent, const QString& text, const QString& details = {}) override;
   QString SaveFileName(QWidget* parent) override;
+  int Choose(QWidget* parent, const QString& text, const QStringList& choices) override;
 };
 
 }  // namespace seaimport

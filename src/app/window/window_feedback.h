@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "workspace/operator_log.h"
+#include "workspace/rate_meter.h"
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -39,17 +40,26 @@ class MemoLog : public OperatorLog {
   EventPump& pump_;
 };
 
-// The progress of a conversion on ProgressBar1.
+// The progress of a conversion on ProgressBar1, whose text shows the position, the live rate and
+// the time left.
 class BarProgress : public Progress {
  public:
-  BarProgress(QProgressBar& bar, EventPump& pump) : bar_(bar), pump_(pump) {}
+  // The text changes at most this often: a number that changes faster cannot be read.
+  static constexpr int kTextIntervalMs = 250;
+
+  BarProgress(QProgressBar& bar, EventPump& pump);
   void SetMaximum(int maximum) override;
   void SetPosition(int position) override;
   void Step() override;
 
  private:
+  void ShowRate(bool force);
+
   QProgressBar& bar_;
   EventPump& pump_;
+  QElapsedTimer clock_;
+  QElapsedTimer since_text_;
+  RateMeter meter_;
 };
 
 }  // namespace seaimport

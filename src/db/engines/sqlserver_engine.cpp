@@ -68,6 +68,15 @@ class SqlServerEngine final : public Dialect {
     connection.Exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
   }
 
+  QStringList Savepoint(const QString& name) const override {
+    return {QStringLiteral("SAVE TRANSACTION ") + name};
+  }
+  // SQL Server keeps a savepoint until the transaction ends and cannot release it.
+  QStringList ReleaseSavepoint(const QString&) const override { return {}; }
+  QStringList RollbackToSavepoint(const QString& name) const override {
+    return {QStringLiteral("ROLLBACK TRANSACTION ") + name};
+  }
+
   // The catalogue views: Qt's primaryIndex (SQLColumns, then SQLPrimaryKeys) fails through
   // FreeTDS on the test server without a message, and these views read the same on every server.
   QStringList PrimaryKey(Connection& connection, const QString& table) const override {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -56,7 +61,7 @@ class CliTest : public ::testing::Test {
   TestDatabases db_;
 };
 
-// The commands that read or write a target, on every engine.
+// The toolkit's commands on every engine the tests run on.
 class CliEngineTest : public ::testing::TestWithParam<Engine> {
  protected:
   CliRun Run(QStringList arguments) {
@@ -152,7 +157,90 @@ TEST_P(CliEngineTest, RunsEveryConversionInOrderWithItsClosingMessage) {
       << run.out.toStdString();
   EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"导入完成！", ""}));
   EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "3");
-  EXPECT_EQ(run.err, "");
+  // Beside the log: each conversion's summary and the report saved with the configuration.
+  const QStringList reports = QDir(db_.config_dir() + "/reports").entryList(QDir::Files);
+  ASSERT_EQ(reports.size(), 6) << run.err.toStdString();
+  for (const char* name : {"staff", "customers", "routes", "fees", "sources", "shipments"}) {
+    EXPECT_EQ(reports.filter(QRegularExpression(QStringLiteral("-%1\\.json$").arg(name))).size(), 1)
+        << name;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\n%1 (").arg(name)) ||
+                run.err.startsWith(QStringLiteral("%1 (").arg(name)))
+        << name << run.err.toStdString();
+  }
+  EXPECT_EQ(run.err.count("report: " + db_.config_dir() + "/reports/"), 6) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("shipments: 3 converted, 0 skipped, 0 failed"))
+      << run.err.toStdString();
+}
+
+TEST_P(CliEngineTest, ADryRunPrintsWhatTheRealRunDoesAndLeavesTheTargetAsItWas) {
+  db_.LoadLegacy(kShipments);
+  QTemporaryDir dir;
+  const QString dry_report = dir.filePath("dry.json");
+  const QString real_report = dir.filePath("real.json");
+
+  const CliRun dry = Run({"--dry-run", "--report", dry_report, "all"});
+  ASSERT_EQ(dry.exit_code, 0) << dry.err.toStdString();
+  EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "0");
+  EXPECT_EQ(db_.TargetValue("select count(*) from t_sys_department"), "0");
+  const CliRun real = Run({"--report", real_report, "all"});
+  ASSERT_EQ(real.exit_code, 0) << real.err.toStdString();
+
+  const auto without_times = [](const QString& out) {
+    return out.split('\n').replaceInStrings(QRegularExpression("(开始时间|完成,).*"), "\\1");
+  };
+  EXPECT_EQ(without_times(dry.out), without_times(real.out));
+  EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "3");
+  const auto conversions = [](const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
+    QJsonArray facts;
+    for (const QJsonValue& value : array) {
+      QJsonObject summary = value.toObject();
+      for (const char* key : {"started", "duration_ms", "records_per_second"}) {
+        summary.remove(QLatin1String(key));
+      }
+      facts.append(summary);
+    }
+    return facts;
+  };
+  const QJsonArray dry_facts = conversions(dry_report);
+  const QJsonArray real_facts = conversions(real_report);
+  ASSERT_EQ(dry_facts.size(), 6);
+  ASSERT_EQ(real_facts.size(), 6);
+  for (qsizetype i = 0; i < 6; ++i) {
+    QJsonObject dry_summary = dry_facts[i].toObject();
+    EXPECT_TRUE(dry_summary.take("dry_run").toBool());
+    QJsonObject real_summary = real_facts[i].toObject();
+    EXPECT_FALSE(real_summary.take("dry_run").toBool());
+    EXPECT_EQ(dry_summary, real_summary) << i;
+  }
+  EXPECT_EQ(real_facts[5].toObject()["shipments"].toObject()["converted"].toInt(), 3);
+}
+
+TEST_P(CliEngineTest, VerifyPrintsTheMismatchesOfTheQueriedShipmentsAndFailsOnAny) {
+  db_.LoadLegacy(kShipments);
+  // Within a dry run, verify sees what the run would keep.
+  const CliRun dry = Run({"--dry-run", "all", "verify"});
+  EXPECT_EQ(dry.exit_code, 0) << dry.err.toStdString();
+  EXPECT_TRUE(dry.out.endsWith("导入完成！\nmismatches: 0\n")) << dry.out.toStdString();
+  EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "0");
+  ASSERT_EQ(Run({"all"}).exit_code, 0);
+
+  const CliRun clean = Run({"verify"});
+  EXPECT_EQ(clean.exit_code, 0) << clean.err.toStdString();
+  EXPECT_EQ(clean.out, "mismatches: 0\n");
+
+  db_.ExecTarget("delete from t_op_seai where 委托编号 = 'IMP002'");
+  const CliRun missing =
+      Run({"verify", "--query", "select * from busicard where BSNO in ('IMP002', 'IMP003')"});
+  EXPECT_EQ(missing.exit_code, 1) << missing.err.toStdString();
+  const QStringList lines = missing.out.split('\n');
+  ASSERT_EQ(lines.size(), 4) << missing.out.toStdString();
+  EXPECT_TRUE(lines[0].startsWith("key ")) << lines[0].toStdString();
+  EXPECT_EQ(lines[1].simplified(), "IMP002 shipments by 委托编号 1 0");
+  EXPECT_EQ(lines[2], "mismatches: 1");
+  EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "2");
 }
 
 TEST_P(CliEngineTest, ShipmentsTakeTheQueryOption) {
@@ -163,6 +251,61 @@ TEST_P(CliEngineTest, ShipmentsTakeTheQueryOption) {
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.startsWith("共计1条数据\n")) << run.out.toStdString();
   EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "1");
+}
+
+TEST_F(CliTest, ShipmentsConvertTheLastQueryOfTheCommandLine) {
+  db_.LoadLegacy(kShipments);
+  struct Case {
+    QStringList arguments;
+    int queries;  // queries run, each with its count line
+    QStringList converted;
+  };
+  const Case cases[] = {
+      {{"query", "select * from busicard where BSNO='EXP001'", "shipments"}, 1, {"EXP001"}},
+      {{"query", "select * from busicard", "query", "select * from busicard where BSNO='IMP002'",
+        "shipments"},
+       2,
+       {"IMP002"}},
+      {{"--query", "select * from busicard where BSNO='IMP003'", "query", "shipments"},
+       1,
+       {"IMP003"}},
+      {{"shipments"}, 1, {"IMP001", "IMP002", "IMP003"}},
+      {{"shipments", "shipments"}, 1, {"IMP001", "IMP001", "IMP002", "IMP002", "IMP003", "IMP003"}},
+  };
+  for (const Case& c : cases) {
+    db_.ExecTarget("delete from t_op_seai");
+    const CliRun run = Run(c.arguments);
+    ASSERT_EQ(run.exit_code, 0) << c.arguments.join(' ').toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.out.split('\n').filter(QRegularExpression("^共计")).size(), c.queries)
+        << run.out.toStdString();
+    QStringList converted;
+    for (const QStringList& row :
+         db_.TargetRows("select 委托编号 from t_op_seai order by 委托编号")) {
+      converted << row.first();
+    }
+    EXPECT_EQ(converted, c.converted) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST_F(CliTest, AQueryGivenTwiceIsRefused) {
+  const CliRun run = Run({"--query", "select * from busicard", "query", "select 1", "shipments"});
+
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.contains("--query")) << run.err.toStdString();
+}
+
+TEST_F(CliTest, ADryRunRefusesTheCommandsThatWriteOutsideItsTransaction) {
+  for (const QStringList& arguments :
+       {QStringList{"--dry-run", "init-target", "routes"},
+        QStringList{"--dry-run", "routes", "init-demo", db_.config_dir() + "/demo"}}) {
+    const CliRun run = Run(arguments);
+
+    EXPECT_EQ(run.exit_code, 1) << arguments.join(' ').toStdString();
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.contains("--dry-run")) << run.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(db_.config_dir() + "/demo"));
 }
 
 TEST_F(CliTest, AnUnknownCommandRunsNothing) {
