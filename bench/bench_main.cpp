@@ -148,11 +148,10 @@ int Run(const QCommandLineParser& options) {
   std::printf(
       "engine=%s shipments=%d generate_s=%.1f convert_s=%.2f rate=%.0f/s log_lines=%d "
       "peak_rss_mb=%.0f\n",
-      engine_name.constData(), shipments, generate_seconds, convert_seconds, rate,
-      log.lines, peak_mb);
+      engine_name.constData(), shipments, generate_seconds, convert_seconds, rate, log.lines,
+      peak_mb);
   std::printf("engine=%s summary_record_s=%.4f summary_report_s=%.4f summary_share=%.2f%%\n",
-              engine_name.constData(), summary_cost.record_seconds,
-              summary_cost.report_seconds,
+              engine_name.constData(), summary_cost.record_seconds, summary_cost.report_seconds,
               100 * (summary_cost.record_seconds + summary_cost.report_seconds) / convert_seconds);
   std::fflush(stdout);
 

@@ -8,7 +8,6 @@
 
 #include "db/database_error.h"
 #include "shipments/shipments_in_target.h"
-#include "shipments/shipments_in_target.h"
 #include "support/test_databases.h"
 #include "workspace/workspace.h"
 

@@ -133,7 +133,13 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
                                 .arg(counter.fetchAndAddRelaxed(1));
       Connection admin(QStringLiteral("sqlserver-admin"));
       admin.Open(SqlServerAdminSettings(dir));
-      admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
+      // The test server refuses a CREATE DATABASE now and then while another one runs
+      // ("tuple concurrently updated"); a second try goes through.
+      try {
+        admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
+      } catch (const DatabaseError&) {
+        admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
+      }
       WriteFile(dir + QStringLiteral("/server.ini"), SqlServerIni(sqlserver_database_));
       break;
     }

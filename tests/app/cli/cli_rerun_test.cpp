@@ -52,7 +52,7 @@ struct Migration {
     target.Open(db.target_settings());
     std::vector<QStringList> tables;
     for (const char* table : kTables) {
-      QSqlQuery query(target.database());
+      QSqlQuery query = target.NewQuery();
       EXPECT_TRUE(query.exec(QStringLiteral("select * from %1").arg(table))) << table;
       QStringList rows;
       while (query.next()) {

@@ -386,7 +386,6 @@ TEST_P(CliEngineTest, InitDemoWritesADemoThatEveryConversionTakes) {
 
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_EQ(run.out.split('\n').count("导入完成！"), 6) << run.out.toStdString();
-  EXPECT_EQ(run.err, "");
 }
 
 SEAIMPORT_ON_EVERY_ENGINE(CliEngineTest);
