@@ -1,13 +1,13 @@
 // Measures the shipment conversion against the fastest plain load of the same rows into the same
 // engine, and the conversion's peak memory.
 //
-//   seaimport-bench [--engine sqlite|postgres] [--shipments N] [--seed S] [--skip-bulk] [--staff]
+//   seaimport-bench [--engine sqlite|postgres|sqlserver] [--shipments N] [--seed S] [--skip-bulk]
+//                   [--staff]
 //
 // --staff times the staff import at a realistic size (200 staff, 300 permissions, 20 attributes)
 // instead of the shipment conversion.
 //
-// PostgreSQL is reached through SEAIMPORT_PG_HOST, SEAIMPORT_PG_PORT and SEAIMPORT_PG_USER (as the
-// test script exports them).
+// The servers are reached as bench_targets.h says.
 #include <sys/resource.h>
 
 #include <QCommandLineParser>
@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench_targets.h"
 #include "bulk_load.h"
 #include "db/connection.h"
 #include "db/database_error.h"
@@ -62,47 +63,9 @@ void WriteFile(const QString& path, const QString& text) {
   file.write(text.toUtf8());
 }
 
-ConnectionSettings PostgresSettings(const QString& database) {
-  ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kPostgres;
-  settings.host = qEnvironmentVariable("SEAIMPORT_PG_HOST", QStringLiteral("127.0.0.1"));
-  settings.port = qEnvironmentVariableIntValue("SEAIMPORT_PG_PORT");
-  settings.user = qEnvironmentVariable("SEAIMPORT_PG_USER", QStringLiteral("postgres"));
-  settings.database = database;
-  settings.description = QStringLiteral("benchmark PostgreSQL ") + database;
-  return settings;
-}
-
-// A fresh, empty target with the schema: a SQLite file, or a new PostgreSQL database.
-ConnectionSettings FreshTarget(bool postgres, const QString& dir, const QString& name) {
-  ConnectionSettings settings;
-  if (postgres) {
-    const QString database =
-        QStringLiteral("seaimport_bench_%1_%2").arg(name).arg(QCoreApplication::applicationPid());
-    Connection admin(QStringLiteral("admin"));
-    admin.Open(PostgresSettings(QStringLiteral("postgres")));
-    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-    admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(database));
-    settings = PostgresSettings(database);
-  } else {
-    settings = SqliteFileSettings(dir + QStringLiteral("/") + name + QStringLiteral(".db"));
-  }
-  Connection target(QStringLiteral("schema"));
-  target.Open(settings);
-  CreateTargetSchema(target);
-  return settings;
-}
-
-void DropIfPostgres(const ConnectionSettings& settings) {
-  if (settings.engine != ConnectionSettings::Engine::kPostgres) return;
-  Connection admin(QStringLiteral("admin"));
-  admin.Open(PostgresSettings(QStringLiteral("postgres")));
-  admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(settings.database));
-}
-
 TableRows ReadTable(Connection& connection, const QString& table) {
   TableRows rows{table, {}, {}};
-  QSqlQuery query(connection.database());
+  QSqlQuery query = connection.NewQuery();
   query.setForwardOnly(true);
   if (!query.exec(QStringLiteral("select * from ") + table)) {
     throw DatabaseError(QStringLiteral("cannot read %1").arg(table));
@@ -119,7 +82,11 @@ TableRows ReadTable(Connection& connection, const QString& table) {
 }
 
 int Run(const QCommandLineParser& options) {
-  const bool postgres = options.value(QStringLiteral("engine")) == QStringLiteral("postgres");
+  const QString engine_option = options.value(QStringLiteral("engine"));
+  const Engine engine = engine_option == QStringLiteral("postgres")    ? Engine::kPostgres
+                        : engine_option == QStringLiteral("sqlserver") ? Engine::kSqlServer
+                                                                       : Engine::kSqlite;
+  const QByteArray engine_name = EngineName(engine).toUtf8();
   const int shipments = options.value(QStringLiteral("shipments")).toInt();
   QTemporaryDir dir;
   const QString path = dir.path();
@@ -134,35 +101,27 @@ int Run(const QCommandLineParser& options) {
   }
   const double generate_seconds = timer.nsecsElapsed() / 1e9;
 
-  const ConnectionSettings target_settings = FreshTarget(postgres, path, QStringLiteral("target"));
+  const BenchTarget target = FreshTarget(engine, path, QStringLiteral("target"));
+  const ConnectionSettings& target_settings = target.settings;
   {
-    Connection target(QStringLiteral("reference"));
-    target.Open(target_settings);
-    WriteTargetReferenceRows(target);
+    Connection reference(QStringLiteral("reference"));
+    reference.Open(target_settings);
+    WriteTargetReferenceRows(reference);
   }
   WriteFile(path + QStringLiteral("/aliases.ini"),
             QStringLiteral("[qarn85]\nDriver=SQLite\nDatabase=legacy.db\n"));
-  const QString data_source =
-      postgres ? QStringLiteral("%1:%2").arg(target_settings.host).arg(target_settings.port)
-               : QStringLiteral("target.db");
-  WriteFile(
-      path + QStringLiteral("/server.ini"),
-      QStringLiteral("[database]\nProvider=%1;\nPassword=;\nPersist Security Info=False;\n"
-                     "User ID=%2;\nInitial Catalog=%3;\nData Source=%4\n")
-          .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
-               target_settings.user, postgres ? target_settings.database : QString(), data_source));
+  WriteFile(path + QStringLiteral("/server.ini"), target.server_ini);
 
   if (options.isSet(QStringLiteral("staff"))) {
     Connection legacy(QStringLiteral("legacy"));
     legacy.Open(SqliteFileSettings(path + QStringLiteral("/legacy.db")));
-    Connection target(QStringLiteral("target"));
-    target.Open(target_settings);
-    const StaffImportTiming timing = TimeStaffImport(legacy, target, path);
-    std::printf("engine=%s staff_import_s=%.2f permission_rows=%lld\n",
-                postgres ? "PostgreSQL" : "SQLite", timing.seconds,
-                static_cast<long long>(timing.permission_rows));
-    target.Close();
-    DropIfPostgres(target_settings);
+    Connection staff_target(QStringLiteral("target"));
+    staff_target.Open(target_settings);
+    const StaffImportTiming timing = TimeStaffImport(legacy, staff_target, path);
+    std::printf("engine=%s staff_import_s=%.2f permission_rows=%lld\n", engine_name.constData(),
+                timing.seconds, static_cast<long long>(timing.permission_rows));
+    staff_target.Close();
+    DropTarget(target);
     return 0;
   }
 
@@ -189,16 +148,15 @@ int Run(const QCommandLineParser& options) {
   std::printf(
       "engine=%s shipments=%d generate_s=%.1f convert_s=%.2f rate=%.0f/s log_lines=%d "
       "peak_rss_mb=%.0f\n",
-      postgres ? "PostgreSQL" : "SQLite", shipments, generate_seconds, convert_seconds, rate,
-      log.lines, peak_mb);
+      engine_name.constData(), shipments, generate_seconds, convert_seconds, rate, log.lines,
+      peak_mb);
   std::printf("engine=%s summary_record_s=%.4f summary_report_s=%.4f summary_share=%.2f%%\n",
-              postgres ? "PostgreSQL" : "SQLite", summary_cost.record_seconds,
-              summary_cost.report_seconds,
+              engine_name.constData(), summary_cost.record_seconds, summary_cost.report_seconds,
               100 * (summary_cost.record_seconds + summary_cost.report_seconds) / convert_seconds);
   std::fflush(stdout);
 
   if (!options.isSet(QStringLiteral("skip-bulk"))) {
-    const ConnectionSettings bulk_settings = FreshTarget(postgres, path, QStringLiteral("bulk"));
+    const BenchTarget bulk = FreshTarget(engine, path, QStringLiteral("bulk"));
     double bulk_seconds = 0;
     qint64 rows = 0;
     Connection converted(QStringLiteral("converted"));
@@ -207,16 +165,16 @@ int Run(const QCommandLineParser& options) {
     for (const char* table : {"t_op_seai", "t_op_ctn", "t_ch_fee", "t_ch_fee_do", "t_ch_balance"}) {
       const TableRows table_rows = ReadTable(converted, QString::fromLatin1(table));
       rows += qint64(table_rows.rows.size());
-      bulk_seconds += BulkLoad(bulk_settings, {table_rows});
+      bulk_seconds += BulkLoad(bulk.settings, {table_rows});
     }
     converted.Close();
     const double bulk_rate = shipments / bulk_seconds;
     std::printf("engine=%s bulk_rows=%lld bulk_s=%.2f bulk_rate=%.0f/s ratio=%.3f\n",
-                postgres ? "PostgreSQL" : "SQLite", static_cast<long long>(rows), bulk_seconds,
-                bulk_rate, rate / bulk_rate);
-    DropIfPostgres(bulk_settings);
+                engine_name.constData(), static_cast<long long>(rows), bulk_seconds, bulk_rate,
+                rate / bulk_rate);
+    DropTarget(bulk);
   }
-  DropIfPostgres(target_settings);
+  DropTarget(target);
   return 0;
 }
 
@@ -227,7 +185,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;
   parser.addHelpOption();
-  parser.addOption({QStringLiteral("engine"), QStringLiteral("sqlite or postgres"),
+  parser.addOption({QStringLiteral("engine"), QStringLiteral("sqlite, postgres or sqlserver"),
                     QStringLiteral("engine"), QStringLiteral("sqlite")});
   parser.addOption({QStringLiteral("shipments"), QStringLiteral("legacy shipments to generate"),
                     QStringLiteral("n"), QStringLiteral("20000")});

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 #include "db/connection.h"
@@ -87,11 +88,65 @@ double LoadPostgres(const ConnectionSettings& settings, const std::vector<TableR
   return seconds;
 }
 
+// Qt's ODBC driver offers no bulk copy, so the plain fast load through the same driver is
+// multi-row inserts in one transaction: as many rows per
+// statement as its 2,100 parameters allow (at most 1,000). Identity columns are left to the
+// server, as the conversion leaves them.
+double LoadSqlServer(const ConnectionSettings& settings, const std::vector<TableRows>& tables) {
+  Connection target(QStringLiteral("bulk"));
+  target.Open(settings);
+  QElapsedTimer timer;
+  timer.start();
+  target.BeginTrans();
+  for (const TableRows& table : tables) {
+    QSqlQuery identity = target.NewQuery();
+    identity.exec(QStringLiteral("SELECT name FROM sys.identity_columns WHERE object_id = "
+                                 "OBJECT_ID(N'%1')")
+                      .arg(table.table));
+    QStringList generated;
+    while (identity.next()) generated << identity.value(0).toString().toLower();
+    identity.finish();
+    QVector<int> kept;
+    QStringList quoted;
+    for (int i = 0; i < table.columns.size(); ++i) {
+      if (generated.contains(table.columns[i].toLower())) continue;
+      kept << i;
+      quoted << target.dialect().Quote(table.columns[i]);
+    }
+    const int per_statement = std::max(1, std::min(1000, 2000 / int(kept.size())));
+    const QString row_markers = QLatin1Char('(') + Markers(int(kept.size())) + QLatin1Char(')');
+    for (size_t first = 0; first < table.rows.size(); first += per_statement) {
+      const int count = int(std::min(table.rows.size() - first, size_t(per_statement)));
+      QSqlQuery& insert =
+          target.Prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                              .arg(table.table, quoted.join(','),
+                                   QStringList(count, row_markers).join(QLatin1Char(','))),
+                          table.table);
+      QVariantList values;
+      for (int r = 0; r < count; ++r) {
+        for (int column : kept) values << table.rows[first + r][column];
+      }
+      target.Run(insert, values, table.table);
+      insert.finish();
+    }
+  }
+  target.CommitTrans();
+  return timer.nsecsElapsed() / 1e9;
+}
+
 }  // namespace
 
 double BulkLoad(const ConnectionSettings& target, const std::vector<TableRows>& tables) {
-  return target.engine == ConnectionSettings::Engine::kPostgres ? LoadPostgres(target, tables)
-                                                                : LoadSqlite(target, tables);
+  switch (target.engine) {
+    case Engine::kPostgres:
+      return LoadPostgres(target, tables);
+    case Engine::kSqlServer:
+      return LoadSqlServer(target, tables);
+    case Engine::kSqlite:
+    case Engine::kOdbc:
+      break;
+  }
+  return LoadSqlite(target, tables);
 }
 
 }  // namespace seaimport::bench

@@ -17,7 +17,8 @@ struct TableRows {
 };
 
 // The fastest plain way each engine takes rows: SQLite one transaction of prepared inserts,
-// PostgreSQL COPY. Returns the seconds spent writing.
+// PostgreSQL COPY, SQL Server multi-row inserts in one transaction. Returns the seconds spent
+// writing.
 double BulkLoad(const ConnectionSettings& target, const std::vector<TableRows>& tables);
 
 }  // namespace seaimport::bench

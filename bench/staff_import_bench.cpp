@@ -85,7 +85,7 @@ StaffImportTiming TimeStaffImport(Connection& legacy, Connection& target, const 
   StaffImportTiming timing;
   timing.seconds = timer.nsecsElapsed() / 1e9;
   for (const char* table : {"t_sys_code_emp", "t_sys_code_data", "t_sys_code_sql"}) {
-    QSqlQuery count(target.database());
+    QSqlQuery count = target.NewQuery();
     if (count.exec(QStringLiteral("select count(*) from ") + QLatin1String(table)) &&
         count.next()) {
       timing.permission_rows += count.value(0).toLongLong();

@@ -5,8 +5,9 @@
 -- target holds before a migration (container types, permission catalogue, ...) are written by
 -- whoever sets up the database. Run it in the target database; batches are separated by lines
 -- holding only GO, and the file is UTF-8 (sqlcmd -f 65001 -i target_sqlserver.sql).
--- Every batch is guarded or alters its object, so the script can run again on a database that
--- has the schema; procedures are created as stubs once and then altered, so grants survive.
+-- Every batch is guarded by the existence of its object, so the script can run again on a
+-- database that has the schema and then changes nothing. An index is looked up by the start of
+-- its name: some SQL Server-compatible servers store a longer name in sys.indexes.
 
 -- Inbound sea shipments. 编号 is drawn from p_id; the five 标准 columns and 主编号
 -- repeat it. 应收合计, 应付合计 and 毛利 are maintained by p_op_gain.
@@ -105,7 +106,7 @@ CREATE TABLE t_op_ctn (
   TEU INT DEFAULT 0
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_op_ctn_key' AND object_id = OBJECT_ID(N't_op_ctn'))
+               WHERE name LIKE N'ix_t_op_ctn_key%' AND object_id = OBJECT_ID(N't_op_ctn'))
   CREATE INDEX ix_t_op_ctn_key ON t_op_ctn (编号);
 GO
 
@@ -139,7 +140,7 @@ CREATE TABLE t_ch_fee (
   不开发票 INT DEFAULT 0
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_ch_fee_key' AND object_id = OBJECT_ID(N't_ch_fee'))
+               WHERE name LIKE N'ix_t_ch_fee_key%' AND object_id = OBJECT_ID(N't_ch_fee'))
   CREATE INDEX ix_t_ch_fee_key ON t_ch_fee (编号);
 GO
 
@@ -204,7 +205,7 @@ CREATE TABLE t_crm_client (
   国内代理 INT NOT NULL DEFAULT 0
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_crm_client_code' AND object_id = OBJECT_ID(N't_crm_client'))
+               WHERE name LIKE N'ix_t_crm_client_code%' AND object_id = OBJECT_ID(N't_crm_client'))
   CREATE INDEX ix_t_crm_client_code ON t_crm_client (代码);
 GO
 
@@ -273,10 +274,10 @@ CREATE TABLE t_sys_employee (
   分部名称 NVARCHAR(100)
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_sys_employee_code' AND object_id = OBJECT_ID(N't_sys_employee'))
+               WHERE name LIKE N'ix_t_sys_employee_code%' AND object_id = OBJECT_ID(N't_sys_employee'))
   CREATE INDEX ix_t_sys_employee_code ON t_sys_employee (代码);
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_sys_employee_name' AND object_id = OBJECT_ID(N't_sys_employee'))
+               WHERE name LIKE N'ix_t_sys_employee_name%' AND object_id = OBJECT_ID(N't_sys_employee'))
   CREATE INDEX ix_t_sys_employee_name ON t_sys_employee (姓名);
 GO
 
@@ -373,7 +374,7 @@ CREATE TABLE t_code_fee (
   标准 NVARCHAR(50)
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'ix_t_code_fee_code' AND object_id = OBJECT_ID(N't_code_fee'))
+               WHERE name LIKE N'ix_t_code_fee_code%' AND object_id = OBJECT_ID(N't_code_fee'))
   CREATE INDEX ix_t_code_fee_code ON t_code_fee (代码);
 GO
 
@@ -437,19 +438,16 @@ CREATE TABLE t_sys_no (
   当前值 INT
 );
 GO
-IF OBJECT_ID(N'p_id', N'P') IS NULL
-  EXEC (N'CREATE PROCEDURE p_id AS RETURN 0');
-IF OBJECT_ID(N'p_no_get', N'P') IS NULL
-  EXEC (N'CREATE PROCEDURE p_no_get AS RETURN 0');
-IF OBJECT_ID(N'p_op_gain', N'P') IS NULL
-  EXEC (N'CREATE PROCEDURE p_op_gain AS RETURN 0');
-GO
+-- The target's procedures are created where missing and never replaced: a database of the
+-- target system already has its own. CREATE PROCEDURE must start a batch, hence EXEC.
 
 -- p_id(@str): draws the next record key. Increments the counter row 名称='p_id' of t_sys_id
 -- (creating it at 1) and returns in @str the new value zero-padded to 12 characters
 -- ('000000000001'). The input value of @str is ignored. UPDLOCK with HOLDLOCK serialises
--- concurrent callers, also while the counter row does not exist yet.
-ALTER PROCEDURE p_id
+-- concurrent callers, also while the counter row does not exist yet; the row stays locked until
+-- the commit, so the value read back is this caller's.
+IF OBJECT_ID(N'p_id', N'P') IS NULL
+  EXEC (N'CREATE PROCEDURE p_id
   @str NVARCHAR(12) = NULL OUTPUT
 AS
 BEGIN
@@ -458,24 +456,23 @@ BEGIN
   DECLARE @next BIGINT;
   BEGIN TRANSACTION;
   UPDATE t_sys_id WITH (UPDLOCK, HOLDLOCK)
-     SET @next = 当前值 = ISNULL(当前值, 0) + 1
-   WHERE 名称 = N'p_id';
+     SET 当前值 = ISNULL(当前值, 0) + 1
+   WHERE 名称 = N''p_id'';
   IF @@ROWCOUNT = 0
-  BEGIN
-    SET @next = 1;
-    INSERT INTO t_sys_id (名称, 当前值) VALUES (N'p_id', @next);
-  END;
+    INSERT INTO t_sys_id (名称, 当前值) VALUES (N''p_id'', 1);
+  SELECT @next = 当前值 FROM t_sys_id WHERE 名称 = N''p_id'';
   COMMIT TRANSACTION;
-  SET @str = RIGHT(REPLICATE(N'0', 12) + CAST(@next AS NVARCHAR(20)), 12);
+  SET @str = RIGHT(REPLICATE(N''0'', 12) + CAST(@next AS NVARCHAR(20)), 12);
   RETURN 0;
-END;
+END');
 GO
 
 -- p_no_get(@Code, @Num): draws the next document number of a counter such as 'SI200801'
 -- (prefix, year, month). Increments the t_sys_no row whose 代码 = @Code (creating it at 1) and
 -- returns in @Num @Code followed by the value zero-padded to at least 4 digits
 -- ('SI2008010001'). The input value of @Num is ignored. Locking as in p_id.
-ALTER PROCEDURE p_no_get
+IF OBJECT_ID(N'p_no_get', N'P') IS NULL
+  EXEC (N'CREATE PROCEDURE p_no_get
   @Code NVARCHAR(8) = NULL,
   @Num NVARCHAR(12) = NULL OUTPUT
 AS
@@ -485,40 +482,39 @@ BEGIN
   DECLARE @next INT;
   BEGIN TRANSACTION;
   UPDATE t_sys_no WITH (UPDLOCK, HOLDLOCK)
-     SET @next = 当前值 = ISNULL(当前值, 0) + 1
+     SET 当前值 = ISNULL(当前值, 0) + 1
    WHERE 代码 = @Code;
   IF @@ROWCOUNT = 0
-  BEGIN
-    SET @next = 1;
-    INSERT INTO t_sys_no (代码, 当前值) VALUES (@Code, @next);
-  END;
+    INSERT INTO t_sys_no (代码, 当前值) VALUES (@Code, 1);
+  SELECT @next = 当前值 FROM t_sys_no WHERE 代码 = @Code;
   COMMIT TRANSACTION;
   SET @Num = @Code + CASE WHEN @next < 10000
-                          THEN RIGHT(N'000' + CAST(@next AS NVARCHAR(10)), 4)
+                          THEN RIGHT(N''000'' + CAST(@next AS NVARCHAR(10)), 4)
                           ELSE CAST(@next AS NVARCHAR(10)) END;
   RETURN 0;
-END;
+END');
 GO
 
 -- p_op_gain(@con_no): books the profit of shipment @con_no. On the t_op_seai row whose
 -- 编号 = @con_no it sets 应收合计 := sum of 金额*汇率 over the t_ch_fee rows of that 编号 with
 -- 类型 '收', 应付合计 := the same for 类型 '付' (0 when there are none),
 -- 毛利 := 应收合计 - 应付合计. Null products count as 0, which also keeps SUM from warning.
-ALTER PROCEDURE p_op_gain
+IF OBJECT_ID(N'p_op_gain', N'P') IS NULL
+  EXEC (N'CREATE PROCEDURE p_op_gain
   @con_no NVARCHAR(12) = NULL
 AS
 BEGIN
   SET NOCOUNT ON;
   DECLARE @receivable FLOAT, @payable FLOAT;
   SELECT @receivable =
-           ISNULL(SUM(CASE WHEN 类型 = N'收' THEN ISNULL(金额 * 汇率, 0) ELSE 0 END), 0),
+           ISNULL(SUM(CASE WHEN 类型 = N''收'' THEN ISNULL(金额 * 汇率, 0) ELSE 0 END), 0),
          @payable =
-           ISNULL(SUM(CASE WHEN 类型 = N'付' THEN ISNULL(金额 * 汇率, 0) ELSE 0 END), 0)
+           ISNULL(SUM(CASE WHEN 类型 = N''付'' THEN ISNULL(金额 * 汇率, 0) ELSE 0 END), 0)
     FROM t_ch_fee
    WHERE 编号 = @con_no;
   UPDATE t_op_seai
      SET 应收合计 = @receivable, 应付合计 = @payable, 毛利 = @receivable - @payable
    WHERE 编号 = @con_no;
   RETURN 0;
-END;
+END');
 GO

@@ -6,7 +6,7 @@ set -euo pipefail
 readonly PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  unixodbc unixodbc-dev tdsodbc odbc-postgresql
+  unixodbc unixodbc-dev tdsodbc freetds-bin odbc-postgresql
   libgtest-dev googletest
   postgresql-15 libpq-dev pkg-config sqlite3
   fonts-noto-cjk xvfb xauth tzdata

@@ -165,13 +165,13 @@ ConnectionSettings SourceSettingsFromAlias(const QString& config_dir, const QStr
   settings.read_only = true;
   const QString driver = alias.Value("Driver");
   if (driver.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-    settings.engine = ConnectionSettings::Engine::kSqlite;
+    settings.engine = Engine::kSqlite;
     SqliteSource(alias, settings);
   } else if (driver.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
-    settings.engine = ConnectionSettings::Engine::kPostgres;
+    settings.engine = Engine::kPostgres;
     PostgresSource(alias, settings);
   } else if (driver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0) {
-    settings.engine = ConnectionSettings::Engine::kOdbc;
+    settings.engine = Engine::kOdbc;
     OdbcSource(alias, settings);
   } else {
     alias.Fail(QStringLiteral("unknown Driver \"%1\"; use SQLite, PostgreSQL or ODBC").arg(driver));

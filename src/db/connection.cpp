@@ -1,8 +1,6 @@
 #include "db/connection.h"
 
 #include <QAtomicInt>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -20,18 +18,6 @@ namespace {
 QString NextConnectionName(const QString& role) {
   static QAtomicInt counter;
   return QStringLiteral("seaimport-%1-%2").arg(role).arg(counter.fetchAndAddRelaxed(1));
-}
-
-QString DriverName(ConnectionSettings::Engine engine) {
-  switch (engine) {
-    case ConnectionSettings::Engine::kSqlite:
-      return QStringLiteral("QSQLITE");
-    case ConnectionSettings::Engine::kPostgres:
-      return QStringLiteral("QPSQL");
-    case ConnectionSettings::Engine::kOdbc:
-      return QStringLiteral("QODBC");
-  }
-  return {};
 }
 
 // SQLSTATE class 08 (connection exception) and PostgreSQL's 57P01-57P03 (the server ended the
@@ -80,98 +66,31 @@ QString ErrorText(const QSqlError& error) {
   return text;
 }
 
-// Lines of a script, split into statements: SQL Server batches end at a line "GO"; SQLite runs one
-// statement per call, and its scripts have no procedure bodies, so a ';' at a line end ends one.
-QStringList SplitScript(const QString& script, const Dialect& dialect) {
-  if (dialect.IsPostgres()) return {script};
-  QStringList statements;
-  QString current;
-  for (const QString& line : script.split(QLatin1Char('\n'))) {
-    const QString trimmed = line.trimmed();
-    if (dialect.IsSqlServer()) {
-      if (trimmed.compare(QStringLiteral("GO"), Qt::CaseInsensitive) == 0) {
-        if (!current.trimmed().isEmpty()) statements << current;
-        current.clear();
-      } else {
-        current += line + QLatin1Char('\n');
-      }
-      continue;
-    }
-    if (trimmed.startsWith(QStringLiteral("--")) && current.trimmed().isEmpty()) continue;
-    current += line + QLatin1Char('\n');
-    if (trimmed.endsWith(QLatin1Char(';'))) {
-      statements << current;
-      current.clear();
-    }
-  }
-  if (!current.trimmed().isEmpty()) statements << current;
-  return statements;
-}
-
 }  // namespace
 
-Connection::Connection(QString role) : role_(std::move(role)) {}
+Connection::Connection(QString role)
+    : role_(std::move(role)), dialect_(&DialectOf(Engine::kSqlite)) {}
 
 Connection::~Connection() { Close(); }
 
 void Connection::Open(const ConnectionSettings& settings) {
   Close();
   settings_ = settings;
-  dialect_ = Dialect(settings.engine);
+  dialect_ = &DialectOf(settings.engine);
   connection_name_ = NextConnectionName(role_);
-  database_ = QSqlDatabase::addDatabase(DriverName(settings.engine), connection_name_);
+  database_ = QSqlDatabase::addDatabase(dialect_->DriverName(), connection_name_);
   if (!database_.isValid()) {
     throw DatabaseError(QStringLiteral("The %1 driver is not installed (needed for %2)")
-                            .arg(DriverName(settings.engine), settings.description));
+                            .arg(dialect_->DriverName(), settings.description));
   }
-  QStringList options;
-  switch (settings.engine) {
-    case ConnectionSettings::Engine::kSqlite:
-      if (settings.read_only && !QFileInfo::exists(settings.database)) {
-        throw DatabaseError(QStringLiteral("Cannot connect to %1: the file %2 does not exist")
-                                .arg(settings.description, settings.database));
-      }
-      database_.setDatabaseName(settings.database);
-      options
-          << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connect_timeout_seconds * 1000);
-      if (settings.read_only) options << QStringLiteral("QSQLITE_OPEN_READONLY");
-      break;
-    case ConnectionSettings::Engine::kPostgres: {
-      database_.setHostName(settings.host);
-      if (settings.port > 0) database_.setPort(settings.port);
-      database_.setDatabaseName(settings.database);
-      database_.setUserName(settings.user);
-      database_.setPassword(settings.password);
-      options << QStringLiteral("connect_timeout=%1").arg(settings.connect_timeout_seconds);
-      QString server_options = QStringLiteral("-c statement_timeout=%1")
-                                   .arg(qint64(settings.command_timeout_seconds) * 1000);
-      if (settings.read_only)
-        server_options += QStringLiteral(" -c default_transaction_read_only=on");
-      options << QStringLiteral("options='%1'").arg(server_options);
-      break;
-    }
-    case ConnectionSettings::Engine::kOdbc:
-      database_.setDatabaseName(settings.database);
-      if (!settings.user.isEmpty()) database_.setUserName(settings.user);
-      if (!settings.password.isEmpty()) database_.setPassword(settings.password);
-      // Without a login time-out FreeTDS waits for minutes on a host that never answers.
-      options
-          << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(settings.connect_timeout_seconds)
-          << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(settings.connect_timeout_seconds);
-      if (settings.read_only) options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
-      break;
-  }
-  database_.setConnectOptions(options.join(QLatin1Char(';')));
+  dialect_->Configure(database_, settings);
   if (!database_.open()) {
     const QString message = Scrub(ErrorText(database_.lastError()));
     Close();
     throw DatabaseError(
         QStringLiteral("Cannot connect to %1: %2").arg(settings.description, message));
   }
-  if (settings.engine == ConnectionSettings::Engine::kSqlite && !settings.read_only) {
-    Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-  }
+  dialect_->AfterOpen(*this);
 }
 
 void Connection::Close() {
@@ -182,8 +101,10 @@ void Connection::Close() {
     const QuietStatementRelease quiet;
     prepared_.clear();
   }
+  text_limits_.clear();
   primary_keys_.clear();
   depth_ = 0;
+  text_code_page_.reset();
   if (database_.isValid()) {
     database_.close();
     database_ = QSqlDatabase();
@@ -203,22 +124,62 @@ QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {
   if (!IsOpen()) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
-  auto query = std::make_shared<QSqlQuery>(database_);
-  query->setForwardOnly(true);
+  auto query = std::make_shared<QSqlQuery>(NewQuery());
   const bool prepared = query->prepare(sql);
   ServerHeartbeat::Beat();
-  if (!prepared) StatementFailed(query->lastError(), sql, dataset);
+  if (!prepared) throw ErrorOf(*query, dataset);
   return **prepared_.insert(sql, std::move(query));
 }
 
-void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset) {
-  for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+QSqlQuery Connection::NewQuery() {
+  QSqlQuery query(database_);
+  query.setForwardOnly(true);
+  return query;
+}
+
+DatabaseError Connection::ErrorOf(const QSqlQuery& query, const QString& dataset) const {
+  const QSqlError error = query.lastError();
+  if (IsConnectionLost(error)) {
+    // Every later statement would fail the same way: one message that says so, without the
+    // statement that happened to be the first to notice.
+    return DatabaseError(QStringLiteral("The connection to the %1 database was lost: %2")
+                             .arg(role_, Scrub(ErrorText(error))),
+                         dataset);
+  }
+  return DatabaseError(Scrub(ErrorText(error)) + QStringLiteral(" [") + query.lastQuery() + ']',
+                       dataset);
+}
+
+void Connection::Bind(QSqlQuery& query, int position, const QVariant& value, const QString& name,
+                      const QString& dataset, QSql::ParamType direction) {
+  if (text_code_page_ && value.typeId() == QMetaType::QString) {
+    const QString unfit = text_code_page_->FirstUnfit(value.toString());
+    if (!unfit.isEmpty()) {
+      throw DatabaseError(
+          QStringLiteral("The %1 database cannot store %2: its collation keeps text in code "
+                         "page %3, and the driver passes text in that code page")
+              .arg(role_, unfit)
+              .arg(text_code_page_->number()),
+          dataset, name);
+    }
+  }
+  // An invalid QVariant is bound by QODBC as a varbinary null, which SQL Server will not convert
+  // to the column's type; a null text converts to every type these tables use.
+  query.bindValue(position, value.isValid() ? value : QVariant(QMetaType::fromType<QString>()),
+                  direction);
+}
+
+void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
+                     const QStringList& names) {
+  for (int i = 0; i < values.size(); ++i) {
+    Bind(query, i, values[i], i < names.size() ? names[i] : QString(), dataset);
+  }
   const bool ran = query.exec();
   ServerHeartbeat::Beat();
   if (!ran) {
-    const QSqlError error = query.lastError();
+    const DatabaseError error = ErrorOf(query, dataset);
     query.finish();
-    StatementFailed(error, query.lastQuery(), dataset);
+    throw error;
   }
 }
 
@@ -226,34 +187,21 @@ void Connection::Exec(const QString& sql, const QString& dataset) {
   if (!IsOpen()) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
-  QSqlQuery query(database_);
+  QSqlQuery query = NewQuery();
   const bool ran = query.exec(sql);
   ServerHeartbeat::Beat();
-  if (!ran) StatementFailed(query.lastError(), sql, dataset);
-}
-
-void Connection::StatementFailed(const QSqlError& error, const QString& sql,
-                                 const QString& dataset) const {
-  if (IsConnectionLost(error)) {
-    // Every later statement would fail the same way: one message that says so, without the
-    // statement that happened to be the first to notice.
-    throw DatabaseError(QStringLiteral("The connection to the %1 database was lost: %2")
-                            .arg(role_, Scrub(ErrorText(error))),
-                        dataset);
-  }
-  throw DatabaseError(Scrub(ErrorText(error)) + QStringLiteral(" [") + sql + ']', dataset);
+  if (!ran) throw ErrorOf(query, dataset);
 }
 
 void Connection::ExecScript(const QString& script) {
-  for (const QString& statement : SplitScript(script, dialect_)) Exec(statement);
+  for (const QString& statement : dialect_->SplitScript(script)) Exec(statement);
 }
 
 void Connection::BeginTrans() {
   if (depth_ > 0) {
-    for (const QString& sql : dialect_.Savepoint(SavepointName(depth_))) Exec(sql);
-  } else if (!database_.transaction()) {
-    throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
-                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
+    for (const QString& sql : dialect_->Savepoint(SavepointName(depth_))) Exec(sql);
+  } else {
+    dialect_->Begin(*this);
   }
   ServerHeartbeat::Beat();
   ++depth_;
@@ -261,7 +209,7 @@ void Connection::BeginTrans() {
 }
 
 void Connection::BeginReadOnlyTrans() {
-  if (dialect_.IsPostgres() && depth_ == 0) {
+  if (dialect_->engine() == Engine::kPostgres && depth_ == 0) {
     // QPSQL's own BEGIN cannot carry READ ONLY; ROLLBACK ends this transaction like any other.
     Exec(QStringLiteral("START TRANSACTION READ ONLY"));
     ++depth_;
@@ -313,10 +261,9 @@ void Connection::EndTouchedLevel(bool committed) {
 
 void Connection::CommitTrans() {
   if (depth_ > 1) {
-    for (const QString& sql : dialect_.ReleaseSavepoint(SavepointName(depth_ - 1))) Exec(sql);
-  } else if (!database_.commit()) {
-    throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
-                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
+    for (const QString& sql : dialect_->ReleaseSavepoint(SavepointName(depth_ - 1))) Exec(sql);
+  } else {
+    dialect_->Commit(*this);
   }
   ServerHeartbeat::Beat();
   --depth_;
@@ -330,10 +277,9 @@ void Connection::RollbackTrans() {
   // A lost connection took its transaction with it: the server discards what it did not commit.
   if (!IsOpen()) return;
   if (depth > 1) {
-    for (const QString& sql : dialect_.RollbackToSavepoint(SavepointName(depth - 1))) Exec(sql);
-  } else if (!database_.rollback()) {
-    throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
-                            .arg(role_, Scrub(ErrorText(database_.lastError()))));
+    for (const QString& sql : dialect_->RollbackToSavepoint(SavepointName(depth - 1))) Exec(sql);
+  } else {
+    dialect_->Rollback(*this);
   }
 }
 
@@ -341,20 +287,23 @@ QString Connection::SavepointName(int level) {
   return QStringLiteral("seaimport_level%1").arg(level);
 }
 
+QString Connection::DriverError() const { return Scrub(ErrorText(database_.lastError())); }
+
 void Connection::CheckTextLength(const QString& table, const QString& column, const QVariant& value,
                                  const QString& dataset) {
-  if (dialect_.IsSqlite() || value.typeId() != QMetaType::QString) return;
+  const Engine engine = dialect_->engine();
+  if (engine == Engine::kSqlite || value.typeId() != QMetaType::QString) return;
   const QString text = value.toString();
   auto limits = text_limits_.find(table.toLower());
   if (limits == text_limits_.end()) {
     QHash<QString, TextLimit> found;
-    const QSqlRecord record = database_.record(dialect_.MetadataName(table));
+    const QSqlRecord record = database_.record(dialect_->MetadataName(table));
     for (int i = 0; i < record.count(); ++i) {
       const QSqlField field = record.field(i);
       if (field.metaType().id() != QMetaType::QString || field.length() <= 0) continue;
       // SQL_CHAR, SQL_VARCHAR and SQL_LONGVARCHAR (1, 12, -1), not the wide types, which count
       // UTF-16 units.
-      const bool bytes = dialect_.IsSqlServer() &&
+      const bool bytes = engine == Engine::kSqlServer &&
                          (field.typeID() == 1 || field.typeID() == 12 || field.typeID() == -1);
       found.insert(field.name().toLower(), {int(field.length()), bytes});
     }
@@ -363,9 +312,9 @@ void Connection::CheckTextLength(const QString& table, const QString& column, co
   const auto limit = limits->constFind(column.toLower());
   // A text of at most half the length fits in every unit: no character takes more than two.
   if (limit == limits->constEnd() || text.size() <= limit->length / 2) return;
-  const qsizetype length = limit->code_page_bytes  ? Cp936ByteLength(text)
-                           : dialect_.IsPostgres() ? text.toUcs4().size()
-                                                   : text.size();
+  const qsizetype length = limit->code_page_bytes        ? Cp936ByteLength(text)
+                           : engine == Engine::kPostgres ? text.toUcs4().size()
+                                                         : text.size();
   if (length <= limit->length) return;
   throw DatabaseError(
       QStringLiteral("The value is too long for %1.%2, which holds %3 %4; it has "
@@ -381,9 +330,7 @@ void Connection::CheckTextLength(const QString& table, const QString& column, co
 QStringList Connection::PrimaryKey(const QString& table) {
   auto found = primary_keys_.constFind(table.toLower());
   if (found != primary_keys_.constEnd()) return *found;
-  const QSqlIndex index = database_.primaryIndex(dialect_.MetadataName(table));
-  QStringList columns;
-  for (int i = 0; i < index.count(); ++i) columns << index.fieldName(i);
+  const QStringList columns = dialect_->PrimaryKey(*this, table);
   if (columns.isEmpty()) {
     throw DatabaseError(
         QStringLiteral("Table %1 has no primary key, so its rows cannot be updated").arg(table),

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "db/code_page.h"
 #include "db/connection_settings.h"
+#include "db/database_error.h"
 #include "db/dialect.h"
 #include "db/row_write_observer.h"
 
@@ -32,13 +35,23 @@ class Connection {
 
   const QString& role() const { return role_; }
   const ConnectionSettings& settings() const { return settings_; }
-  const Dialect& dialect() const { return dialect_; }
+  const Dialect& dialect() const { return *dialect_; }
   QSqlDatabase& database() { return database_; }
 
+  // A query of its own on this connection. Forward-only, as every query here is: a scrollable
+  // one makes FreeTDS open a server cursor, in which batches with IF or DDL fail.
+  QSqlQuery NewQuery();
   // A statement prepared once on this connection and reused; positional '?' markers.
   QSqlQuery& Prepared(const QString& sql, const QString& dataset);
-  // Binds, runs, and turns a driver failure into a DatabaseError naming the dataset.
-  void Run(QSqlQuery& query, const QVariantList& values, const QString& dataset);
+  // Binds, runs, and turns a driver failure into a DatabaseError naming the dataset. `names`
+  // are the columns or parameters the values go to, for errors about one of them.
+  void Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
+           const QStringList& names = {});
+  // Binds one value the way this engine needs it; `name` is its column or parameter.
+  void Bind(QSqlQuery& query, int position, const QVariant& value, const QString& name,
+            const QString& dataset, QSql::ParamType direction = QSql::In);
+  // The driver's error of a query, password blanked, with the statement.
+  DatabaseError ErrorOf(const QSqlQuery& query, const QString& dataset) const;
   // A statement without parameters, not worth preparing (DDL, a delete of a whole table).
   void Exec(const QString& sql, const QString& dataset = {});
   // A schema script: several statements, split the way the engine needs.
@@ -81,6 +94,12 @@ class Connection {
 
   // The driver's message with any password of this connection blanked out.
   QString Scrub(const QString& message) const;
+  // The driver's last error on the connection itself, scrubbed.
+  QString DriverError() const;
+
+  // Text reaches this database in the code page `number` (see CodePage): a value holding a
+  // character outside it is refused with its column instead of being stored as '?'.
+  void LimitTextToCodePage(int number) { text_code_page_.emplace(number); }
 
  private:
   // The savepoint of the transaction `level` deep (1: the first inside the outermost).
@@ -89,7 +108,7 @@ class Connection {
   QString role_;
   QString connection_name_;
   ConnectionSettings settings_;
-  Dialect dialect_;
+  const Dialect* dialect_;
   QSqlDatabase database_;
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
   QHash<QString, QStringList> primary_keys_;
@@ -99,13 +118,12 @@ class Connection {
   };
   QHash<QString, QHash<QString, TextLimit>> text_limits_;  // folded table -> folded column
   void EndTouchedLevel(bool committed);
-  [[noreturn]] void StatementFailed(const QSqlError& error, const QString& sql,
-                                    const QString& dataset) const;
 
   int depth_ = 0;  // transactions begun and not yet ended
   // Per open transaction level, innermost last: the datasets it touched.
   std::vector<std::vector<TouchedDataset>> touched_;
   RowWriteObserver* write_observer_ = nullptr;
+  std::optional<CodePage> text_code_page_;
 };
 
 }  // namespace seaimport

@@ -2,15 +2,15 @@
 
 #include <QString>
 
+#include "db/engine.h"
+
 namespace seaimport {
 
 // Where and how to open one database, after server.ini or aliases.ini has been resolved.
 struct ConnectionSettings {
-  enum class Engine { kSqlite, kPostgres, kOdbc };
-
   Engine engine = Engine::kSqlite;
-  // SQLite: absolute file path. PostgreSQL: database name. ODBC: a whole ODBC connection string
-  // (DRIVER=...;SERVER=...) or a DSN.
+  // SQLite: absolute file path. PostgreSQL: database name. SQL Server and ODBC: a whole ODBC
+  // connection string (DRIVER=...;SERVER=...) or a DSN.
   QString database;
   QString host;  // PostgreSQL only
   int port = 0;  // PostgreSQL only; 0 = driver default
@@ -26,7 +26,7 @@ struct ConnectionSettings {
 // A SQLite file opened for reading and writing (demo data, test fixtures, benchmarks).
 inline ConnectionSettings SqliteFileSettings(const QString& path) {
   ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kSqlite;
+  settings.engine = Engine::kSqlite;
   settings.database = path;
   settings.description = path;
   return settings;

@@ -75,9 +75,13 @@ ConnectionSettings SqlServerSettings(const QMap<QString, QString>& items,
   odbc += OdbcItem(QStringLiteral("DATABASE"), items.value(QStringLiteral("initial catalog")));
   odbc += OdbcItem(QStringLiteral("UID"), items.value(QStringLiteral("user id")));
   odbc += OdbcItem(QStringLiteral("PWD"), items.value(QStringLiteral("password")));
+  // QODBC reads and writes text as UTF-8 through FreeTDS. It also passes the connection string
+  // with its terminating NUL, which spoils the last item's value: a password or anything else
+  // sent at login must not come last.
+  if (free_tds) odbc += OdbcItem(QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"));
 
   ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kOdbc;
+  settings.engine = Engine::kSqlServer;
   settings.database = odbc;
   settings.description =
       QStringLiteral("%1: SQL Server %2/%3 through ODBC driver %4")
@@ -93,7 +97,7 @@ ConnectionSettings SqliteSettings(const QMap<QString, QString>& items, const QSt
         QStringLiteral("%1: Provider=SQLite needs the database file as Data Source").arg(where));
   }
   ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kSqlite;
+  settings.engine = Engine::kSqlite;
   settings.database = QDir::cleanPath(QDir(config_dir).absoluteFilePath(file));
   settings.description =
       QStringLiteral("%1: SQLite %2").arg(where, QDir::toNativeSeparators(settings.database));
@@ -104,7 +108,7 @@ ConnectionSettings PostgresSettings(const QMap<QString, QString>& items, const Q
   const QString data_source = items.value(QStringLiteral("data source"));
   const HostPort server = SplitHostPort(data_source, QLatin1Char(':'), where);
   ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kPostgres;
+  settings.engine = Engine::kPostgres;
   settings.host = server.host;
   settings.port = server.port;
   settings.database = items.value(QStringLiteral("initial catalog"));

@@ -57,7 +57,7 @@ void Dataset::Run() {
     master_values_ = values;
   }
   QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
-  connection_.Run(query, values, name());
+  connection_.Run(query, values, name(), statement_.parameter_names);
   if (!query.isSelect()) {
     query.finish();
     throw DatabaseError(
@@ -107,7 +107,7 @@ void Dataset::Requery() {
 
 void Dataset::ExecSQL() {
   QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
-  connection_.Run(query, BoundValues(), name());
+  connection_.Run(query, BoundValues(), name(), statement_.parameter_names);
   query.finish();
 }
 
@@ -174,13 +174,15 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
   const InsertPlan& plan = PlanInsert(assigned);
   connection_.NoteTouched(this, true);
   QVariantList bound;
+  QStringList names;
   bound.reserve(plan.bound.size());
   for (int column : plan.bound) {
     connection_.CheckTextLength(plan.table, columns()[column].name, values[column], name());
     bound << values[column];
+    names << columns()[column].name;
   }
   QSqlQuery& query = connection_.Prepared(plan.sql, name());
-  connection_.Run(query, bound, name());
+  connection_.Run(query, bound, name(), names);
   QVector<QVariant> stored = values;
   if (!plan.returned.isEmpty() && query.next()) {
     for (int i = 0; i < plan.returned.size(); ++i) stored[plan.returned[i]] = query.value(i);
@@ -217,7 +219,7 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
   }
   QSqlQuery& query =
       connection_.Prepared(connection_.dialect().UpdateByKey(table, names, key), name());
-  connection_.Run(query, bound, name());
+  connection_.Run(query, bound, name(), names + key);
   query.finish();
   if (RowWriteObserver* observer = connection_.write_observer()) observer->RowUpdated(table);
 }

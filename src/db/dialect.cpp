@@ -1,7 +1,12 @@
 #include "db/dialect.h"
 
+#include <QSqlIndex>
+
+#include "db/connection.h"
+#include "db/database_error.h"
+#include "db/engines/engines.h"
+
 namespace seaimport {
-namespace {
 
 QString Markers(int count) {
   QStringList markers;
@@ -9,42 +14,56 @@ QString Markers(int count) {
   return markers.join(QStringLiteral(", "));
 }
 
-}  // namespace
+void Dialect::AfterOpen(Connection&) const {}
+
+void Dialect::Begin(Connection& connection) const {
+  if (!connection.database().transaction()) {
+    throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
+                            .arg(connection.role(), connection.DriverError()));
+  }
+}
+
+void Dialect::Commit(Connection& connection) const {
+  if (!connection.database().commit()) {
+    throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
+                            .arg(connection.role(), connection.DriverError()));
+  }
+}
+
+void Dialect::Rollback(Connection& connection) const {
+  if (!connection.database().rollback()) {
+    throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
+                            .arg(connection.role(), connection.DriverError()));
+  }
+}
+
+QStringList Dialect::PrimaryKey(Connection& connection, const QString& table) const {
+  const QSqlIndex index = connection.database().primaryIndex(MetadataName(table));
+  QStringList columns;
+  for (int i = 0; i < index.count(); ++i) columns << index.fieldName(i);
+  return columns;
+}
 
 QString Dialect::Quote(const QString& identifier) const {
-  if (IsSqlServer()) {
-    QString escaped = identifier;
-    return QLatin1Char('[') + escaped.replace(QLatin1Char(']'), QStringLiteral("]]")) +
-           QLatin1Char(']');
-  }
   QString escaped = identifier;
   return QLatin1Char('"') + escaped.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
          QLatin1Char('"');
 }
 
+QString Dialect::QuotedList(const QStringList& names, const QString& prefix) const {
+  QStringList quoted;
+  for (const QString& name : names) quoted << prefix + Quote(name);
+  return quoted.join(QStringLiteral(", "));
+}
+
 QString Dialect::Insert(const QString& table, const QStringList& columns,
                         const QStringList& returning) const {
-  const auto quoted_list = [this](const QStringList& names, const QString& prefix) {
-    QStringList quoted;
-    for (const QString& name : names) quoted << prefix + Quote(name);
-    return quoted.join(QStringLiteral(", "));
-  };
   const QString values = columns.isEmpty()
                              ? QStringLiteral("DEFAULT VALUES")
                              : QStringLiteral("(%1) VALUES (%2)")
-                                   .arg(quoted_list(columns, {}), Markers(int(columns.size())));
+                                   .arg(QuotedList(columns), Markers(int(columns.size())));
   if (returning.isEmpty()) return QStringLiteral("INSERT INTO %1 %2").arg(table, values);
-  if (IsSqlServer()) {
-    // OUTPUT stands between the column list and VALUES.
-    const QString output =
-        QStringLiteral("OUTPUT ") + quoted_list(returning, QStringLiteral("INSERTED."));
-    if (columns.isEmpty())
-      return QStringLiteral("INSERT INTO %1 %2 DEFAULT VALUES").arg(table, output);
-    return QStringLiteral("INSERT INTO %1 (%2) %3 VALUES (%4)")
-        .arg(table, quoted_list(columns, {}), output, Markers(int(columns.size())));
-  }
-  return QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
-      .arg(table, values, quoted_list(returning, {}));
+  return QStringLiteral("INSERT INTO %1 %2 RETURNING %3").arg(table, values, QuotedList(returning));
 }
 
 QString Dialect::UpdateByKey(const QString& table, const QStringList& columns,
@@ -58,32 +77,53 @@ QString Dialect::UpdateByKey(const QString& table, const QStringList& columns,
 }
 
 QString Dialect::SelectNone(const QString& table) const {
-  if (IsSqlServer()) return QStringLiteral("select top 0 * from %1").arg(table);
   return QStringLiteral("select * from %1 where 1=0").arg(table);
 }
 
-QString Dialect::MetadataName(const QString& table) const {
-  return IsPostgres() ? table.toLower() : table;
+QString Dialect::MetadataName(const QString& table) const { return table; }
+
+// One statement per call, and the scripts that take this path have no procedure bodies, so a
+// ';' at a line end ends a statement.
+QStringList Dialect::SplitScript(const QString& script) const {
+  QStringList statements;
+  QString current;
+  for (const QString& line : script.split(QLatin1Char('\n'))) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QStringLiteral("--")) && current.trimmed().isEmpty()) continue;
+    current += line + QLatin1Char('\n');
+    if (trimmed.endsWith(QLatin1Char(';'))) {
+      statements << current;
+      current.clear();
+    }
+  }
+  if (!current.trimmed().isEmpty()) statements << current;
+  return statements;
 }
 
-QString Dialect::OdbcCall(const QString& procedure, int parameter_count) const {
-  return QStringLiteral("{call %1(%2)}").arg(procedure, Markers(parameter_count));
+const Dialect& DialectOf(Engine engine) {
+  switch (engine) {
+    case Engine::kSqlite:
+      return SqliteDialect();
+    case Engine::kPostgres:
+      return PostgresDialect();
+    case Engine::kSqlServer:
+      return SqlServerDialect();
+    case Engine::kOdbc:
+      return OdbcSourceDialect();
+  }
+  Q_UNREACHABLE();
 }
 
 QStringList Dialect::Savepoint(const QString& name) const {
-  return {(IsSqlServer() ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) +
-          name};
+  return {QStringLiteral("SAVEPOINT ") + name};
 }
 
 QStringList Dialect::ReleaseSavepoint(const QString& name) const {
-  // SQL Server keeps a savepoint until the transaction ends and cannot release it.
-  if (IsSqlServer()) return {};
   return {QStringLiteral("RELEASE SAVEPOINT ") + name};
 }
 
+// Rolling back to a savepoint keeps it; releasing it ends the inner transaction.
 QStringList Dialect::RollbackToSavepoint(const QString& name) const {
-  if (IsSqlServer()) return {QStringLiteral("ROLLBACK TRANSACTION ") + name};
-  // Rolling back to a savepoint keeps it; releasing it ends the inner transaction.
   return {QStringLiteral("ROLLBACK TO SAVEPOINT ") + name,
           QStringLiteral("RELEASE SAVEPOINT ") + name};
 }

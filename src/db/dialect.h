@@ -1,44 +1,76 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include "db/connection_settings.h"
+#include "db/engine.h"
+#include "db/procedure_parameter.h"
 
 namespace seaimport {
 
-// What differs between SQLite, PostgreSQL and SQL Server in the statements this program writes.
+class Connection;
+
+// Everything that differs between the engines: how a connection is opened, the statements this
+// program writes, how a schema script is split and how a stored procedure is called. Each engine
+// has its one implementation in db/engines/.
 class Dialect {
  public:
-  explicit Dialect(ConnectionSettings::Engine engine = ConnectionSettings::Engine::kSqlite)
-      : engine_(engine) {}
+  virtual ~Dialect() = default;
 
-  ConnectionSettings::Engine engine() const { return engine_; }
-  bool IsSqlite() const { return engine_ == ConnectionSettings::Engine::kSqlite; }
-  bool IsPostgres() const { return engine_ == ConnectionSettings::Engine::kPostgres; }
-  bool IsSqlServer() const { return engine_ == ConnectionSettings::Engine::kOdbc; }
+  virtual Engine engine() const = 0;
 
-  QString Quote(const QString& identifier) const;
+  // The Qt driver, and the connect options and names it is given before it opens.
+  virtual QString DriverName() const = 0;
+  virtual void Configure(QSqlDatabase& database, const ConnectionSettings& settings) const = 0;
+  // Session settings once the connection is open.
+  virtual void AfterOpen(Connection& connection) const;
+
+  // One transaction at a time, through the driver unless the engine needs otherwise.
+  virtual void Begin(Connection& connection) const;
+  virtual void Commit(Connection& connection) const;
+  virtual void Rollback(Connection& connection) const;
+
+  // The primary key's columns in key order; empty when the table has none.
+  virtual QStringList PrimaryKey(Connection& connection, const QString& table) const;
+
+  virtual QString Quote(const QString& identifier) const;
   // An insert that returns the stored values of `returning` (the columns the database fills:
   // defaults and identities); no result when `returning` is empty.
-  QString Insert(const QString& table, const QStringList& columns,
-                 const QStringList& returning) const;
+  virtual QString Insert(const QString& table, const QStringList& columns,
+                         const QStringList& returning) const;
   QString UpdateByKey(const QString& table, const QStringList& columns,
                       const QStringList& key_columns) const;
   // A result with the table's columns and no row, opened to append rows.
-  QString SelectNone(const QString& table) const;
-  // How Qt's metadata calls want a table name (PostgreSQL folds unquoted names to lower case).
-  QString MetadataName(const QString& table) const;
+  virtual QString SelectNone(const QString& table) const;
+  // How Qt's metadata calls want a table name.
+  virtual QString MetadataName(const QString& table) const;
   // A transaction inside a transaction: its start, its end kept and its end undone (each empty
   // where the engine needs no statement).
-  QStringList Savepoint(const QString& name) const;
-  QStringList ReleaseSavepoint(const QString& name) const;
-  QStringList RollbackToSavepoint(const QString& name) const;
-  // SQL Server: the ODBC call escape with one marker per parameter.
-  QString OdbcCall(const QString& procedure, int parameter_count) const;
+  virtual QStringList Savepoint(const QString& name) const;
+  virtual QStringList ReleaseSavepoint(const QString& name) const;
+  virtual QStringList RollbackToSavepoint(const QString& name) const;
 
- private:
-  ConnectionSettings::Engine engine_;
+  // The statements of a schema script, one per driver call.
+  virtual QStringList SplitScript(const QString& script) const;
+  // The resource that holds this engine's schema script of a kind ("target", "legacy").
+  virtual QString SchemaScript(const QString& kind) const = 0;
+
+  // Runs the target's procedure `name`; in/out parameters receive what it returned.
+  virtual void CallProcedure(Connection& connection, const QString& name,
+                             QVector<ProcedureParameter>& parameters) const = 0;
+
+ protected:
+  // "a, b" of quoted names, each behind prefix.
+  QString QuotedList(const QStringList& names, const QString& prefix = {}) const;
 };
+
+// The one dialect of each engine.
+const Dialect& DialectOf(Engine engine);
+
+// "?, ?, ?"
+QString Markers(int count);
 
 }  // namespace seaimport

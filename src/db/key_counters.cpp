@@ -11,7 +11,7 @@ const QString kDataset = QStringLiteral("key counters");
 
 KeyCounters KeyCounters::Read(Connection& connection) {
   KeyCounters counters;
-  if (!connection.dialect().IsPostgres()) return counters;
+  if (connection.dialect().engine() != Engine::kPostgres) return counters;
   QSqlQuery& query = connection.Prepared(
       QStringLiteral("select quote_ident(schemaname) || '.' || quote_ident(sequencename), "
                      "last_value, start_value from pg_sequences"),

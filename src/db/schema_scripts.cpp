@@ -8,15 +8,8 @@
 namespace seaimport {
 namespace {
 
-QString EngineSuffix(const Dialect& dialect) {
-  if (dialect.IsSqlite()) return QStringLiteral("sqlite");
-  if (dialect.IsPostgres()) return QStringLiteral("postgresql");
-  return QStringLiteral("sqlserver");
-}
-
 void RunSchemaScript(Connection& connection, const QString& kind) {
-  const QString path =
-      QStringLiteral(":/schema/%1_%2.sql").arg(kind, EngineSuffix(connection.dialect()));
+  const QString path = connection.dialect().SchemaScript(kind);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw DatabaseError(

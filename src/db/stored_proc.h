@@ -4,20 +4,19 @@
 #include <QVariant>
 #include <QVector>
 
+#include "db/procedure_parameter.h"
+
 namespace seaimport {
 
 class Connection;
 
 // A stored procedure of the target. In/out parameters keep the value the last call returned, as
-// the numbering procedures expect; the embedded SQLite target runs the same procedures in C++.
+// the numbering procedures expect. How it is called is the engine's business (the embedded SQLite
+// target runs the same procedures in C++).
 class StoredProc {
  public:
-  enum class Direction { kInput, kInputOutput };
-  struct Parameter {
-    QString name;  // as the target declares it ("str", "Code", "@con_no")
-    Direction direction;
-    QVariant value;
-  };
+  using Direction = ProcedureParameter::Direction;
+  using Parameter = ProcedureParameter;
 
   StoredProc(Connection& connection, QString name, QVector<Parameter> parameters);
 
@@ -26,9 +25,6 @@ class StoredProc {
   void ExecProc();
 
  private:
-  void ExecPostgres();
-  void ExecOdbc();
-
   Connection& connection_;
   QString name_;
   QVector<Parameter> parameters_;

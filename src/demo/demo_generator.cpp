@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "db/connection.h"
+#include "db/connection_string.h"
 #include "db/database_error.h"
 #include "db/schema_scripts.h"
 #include "demo/demo_random.h"
@@ -57,10 +58,24 @@ void GenerateLegacyData(Connection& legacy, const DemoOptions& options) {
 void WriteDemo(const QString& dir, const DemoOptions& options) {
   if (!QDir().mkpath(dir)) throw DatabaseError(QStringLiteral("Cannot create %1").arg(dir));
   const QDir demo(dir);
-  WriteTextFile(demo.filePath(QStringLiteral("server.ini")),
-                QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\n"
-                               "Persist Security Info=False;\nUser ID=;\nInitial Catalog=;\n"
-                               "Data Source=target.db\n"));
+  ConnectionSettings target_settings;
+  if (options.target == Engine::kSqlite) {
+    WriteTextFile(demo.filePath(QStringLiteral("server.ini")),
+                  QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\n"
+                                 "Persist Security Info=False;\nUser ID=;\nInitial Catalog=;\n"
+                                 "Data Source=target.db\n"));
+    const QString target_path = demo.filePath(QStringLiteral("target.db"));
+    RemoveDatabaseFiles(target_path);
+    target_settings = SqliteFileSettings(target_path);
+  } else {
+    target_settings = TargetSettingsFromConfig(dir);
+    if (target_settings.engine != options.target) {
+      throw DatabaseError(
+          QStringLiteral("init-demo: the %1 names no %2 target; write it for the %2 database "
+                         "first")
+              .arg(target_settings.description, EngineName(options.target)));
+    }
+  }
   WriteTextFile(demo.filePath(QStringLiteral("aliases.ini")),
                 QStringLiteral("[qarn85]\nDriver=SQLite\nDatabase=legacy.db\n"));
 
@@ -76,10 +91,8 @@ void WriteDemo(const QString& dir, const DemoOptions& options) {
     GenerateLegacyData(legacy, options);
   }
 
-  const QString target_path = demo.filePath(QStringLiteral("target.db"));
-  RemoveDatabaseFiles(target_path);
   Connection target(QStringLiteral("demo-target"));
-  target.Open(SqliteFileSettings(target_path));
+  target.Open(target_settings);
   CreateTargetSchema(target);
   WriteTargetReferenceRows(target);
 }

@@ -104,16 +104,19 @@ class Workspace {
   Dataset t_code_source_dl{target, QStringLiteral("t_code_source_dl"),
                            QStringLiteral("select * from t_code_source_dl")};
 
-  StoredProc p_id{target,
-                  QStringLiteral("p_id"),
-                  {{QStringLiteral("str"), StoredProc::Direction::kInputOutput, {}}}};
-  StoredProc p_no_get{target,
-                      QStringLiteral("p_no_get"),
-                      {{QStringLiteral("Code"), StoredProc::Direction::kInput, {}},
-                       {QStringLiteral("Num"), StoredProc::Direction::kInputOutput, {}}}};
-  StoredProc p_op_gain{target,
-                       QStringLiteral("p_op_gain"),
-                       {{QStringLiteral("@con_no"), StoredProc::Direction::kInput, {}}}};
+  StoredProc p_id{
+      target,
+      QStringLiteral("p_id"),
+      {{QStringLiteral("str"), StoredProc::Direction::kInputOutput, QMetaType::QString, 12, {}}}};
+  StoredProc p_no_get{
+      target,
+      QStringLiteral("p_no_get"),
+      {{QStringLiteral("Code"), StoredProc::Direction::kInput, QMetaType::QString, 8, {}},
+       {QStringLiteral("Num"), StoredProc::Direction::kInputOutput, QMetaType::QString, 12, {}}}};
+  StoredProc p_op_gain{
+      target,
+      QStringLiteral("p_op_gain"),
+      {{QStringLiteral("@con_no"), StoredProc::Direction::kInput, QMetaType::QString, 12, {}}}};
 
   // The container summary counts per type code. The code keeps its whole length: a code cut to a
   // fixed width would no longer be found by its full value and would be listed once per row.

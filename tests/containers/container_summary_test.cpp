@@ -69,7 +69,7 @@ const std::vector<SummaryCase> kCases = {
             {"", "", "SAY:  CONTAINER ONLY."})},
 };
 
-class ContainerSummaryTest : public ::testing::TestWithParam<testing::Engine> {};
+class ContainerSummaryTest : public ::testing::TestWithParam<Engine> {};
 
 TEST_P(ContainerSummaryTest, FillsTheShipmentsContainerColumns) {
   testing::TestDatabases db(GetParam());
@@ -127,8 +127,7 @@ TEST_P(ContainerSummaryTest, FillsTheShipmentsContainerColumns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ContainerSummaryTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(ContainerSummaryTest);
 
 }  // namespace
 }  // namespace seaimport

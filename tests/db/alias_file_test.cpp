@@ -79,7 +79,7 @@ TEST_F(AliasFileTest, PostgresAliasTakesThePasswordFromTheDefaultVariable) {
   const ConnectionSettings settings = Resolve(
       "[other]\nDriver=SQLite\n"
       "[QARN85]\nDriver=postgresql\nServer=127.0.0.1:5433\nDatabase=legacy\nUser Name=reader\n");
-  EXPECT_EQ(settings.engine, ConnectionSettings::Engine::kPostgres);
+  EXPECT_EQ(settings.engine, Engine::kPostgres);
   EXPECT_EQ(settings.host, "127.0.0.1");
   EXPECT_EQ(settings.port, 5433);
   EXPECT_EQ(settings.database, "legacy");
@@ -119,7 +119,7 @@ TEST_F(AliasFileTest, OdbcAliasCarriesTheLoginInsideTheConnectionString) {
   for (const auto& c : cases) {
     const ConnectionSettings settings = Resolve(
         QByteArray("[qarn85]\nDriver=ODBC\nUser Name=reader\n") + "Database=" + c.database + "\n");
-    EXPECT_EQ(settings.engine, ConnectionSettings::Engine::kOdbc);
+    EXPECT_EQ(settings.engine, Engine::kOdbc);
     EXPECT_EQ(settings.database, c.odbc);
     EXPECT_TRUE(settings.user.isEmpty());
     EXPECT_TRUE(settings.password.isEmpty());
@@ -132,7 +132,7 @@ TEST_F(AliasFileTest, SqliteAliasNeedsAnExistingFile) {
   QDir(dir_.path()).mkpath(QStringLiteral("data"));
   Write(QStringLiteral("data/legacy.db"), "");
   const ConnectionSettings settings = Resolve("[qarn85]\nDriver=SQLite\nDatabase=data/legacy.db\n");
-  EXPECT_EQ(settings.engine, ConnectionSettings::Engine::kSqlite);
+  EXPECT_EQ(settings.engine, Engine::kSqlite);
   EXPECT_EQ(settings.database, QDir::cleanPath(dir_.filePath(QStringLiteral("data/legacy.db"))));
   EXPECT_TRUE(settings.read_only);
 

@@ -98,7 +98,7 @@ TEST(OdbcDriverSettingTest, ReadsTheSettingOrFallsBackToThePlatformDriver) {
 struct TargetCase {
   const char* ado;
   const char* odbc_driver;
-  ConnectionSettings::Engine engine;
+  Engine engine;
   const char* database;  // for SQLite: relative to the configuration directory
   const char* host;
   int port;
@@ -115,7 +115,7 @@ TEST_P(TargetSettingsTest, MapsTheProviderToAnEngine) {
   const ConnectionSettings settings =
       TargetSettingsFromConnectionString(QString::fromUtf8(c.ado), dir, c.odbc_driver);
   EXPECT_EQ(settings.engine, c.engine);
-  const QString database = c.engine == ConnectionSettings::Engine::kSqlite
+  const QString database = c.engine == Engine::kSqlite
                                ? QDir::cleanPath(dir + QLatin1Char('/') + c.database)
                                : QString::fromUtf8(c.database);
   EXPECT_EQ(settings.database, database);
@@ -130,33 +130,32 @@ TEST_P(TargetSettingsTest, MapsTheProviderToAnEngine) {
                                       .arg(QDir::toNativeSeparators(dir), c.described));
 }
 
-using Engine = ConnectionSettings::Engine;
-
 INSTANTIATE_TEST_SUITE_P(
     Providers, TargetSettingsTest,
     testing::Values(
         TargetCase{"Provider=SQLOLEDB.1;Password=secret;Persist Security Info=False;User ID=sa;"
                    "Initial Catalog=freight;Data Source=10.0.0.5,1433",
-                   "FreeTDS", Engine::kOdbc,
+                   "FreeTDS", Engine::kSqlServer,
                    "DRIVER={FreeTDS};SERVER=10.0.0.5;PORT=1433;TDS_Version=7.4;DATABASE=freight;"
-                   "UID=sa;PWD=secret;",
+                   "UID=sa;PWD=secret;ClientCharset=UTF-8;",
                    "", 0, "", "", "SQL Server 10.0.0.5,1433/freight through ODBC driver FreeTDS"},
         TargetCase{"Provider=sqloledb;Password=;User ID=sa;Initial Catalog=freight;"
                    "Data Source=dbserver",
-                   "FreeTDS", Engine::kOdbc,
-                   "DRIVER={FreeTDS};SERVER=dbserver;TDS_Version=7.4;DATABASE=freight;UID=sa;PWD=;",
+                   "FreeTDS", Engine::kSqlServer,
+                   "DRIVER={FreeTDS};SERVER=dbserver;TDS_Version=7.4;DATABASE=freight;UID=sa;PWD=;"
+                   "ClientCharset=UTF-8;",
                    "", 0, "", "", "SQL Server dbserver/freight through ODBC driver FreeTDS"},
         // A password cannot add items of its own to the ODBC string.
         TargetCase{"Provider=SQLNCLI11;Password=\"x;DATABASE=master}\";User ID=sa;"
                    "Initial Catalog=freight;Data Source=dbserver",
-                   "FreeTDS", Engine::kOdbc,
+                   "FreeTDS", Engine::kSqlServer,
                    "DRIVER={FreeTDS};SERVER=dbserver;TDS_Version=7.4;DATABASE=freight;UID=sa;"
-                   "PWD={x;DATABASE=master}}};",
+                   "PWD={x;DATABASE=master}}};ClientCharset=UTF-8;",
                    "", 0, "", "", "SQL Server dbserver/freight through ODBC driver FreeTDS"},
         // Microsoft's drivers take the port only as host,port.
         TargetCase{"Provider=MSOLEDBSQL19;Password=secret;User ID=sa;Initial Catalog=freight;"
                    "Data Source=dbserver,14330",
-                   "ODBC Driver 18 for SQL Server", Engine::kOdbc,
+                   "ODBC Driver 18 for SQL Server", Engine::kSqlServer,
                    "DRIVER={ODBC Driver 18 for SQL Server};SERVER=dbserver,14330;"
                    "DATABASE=freight;UID=sa;PWD=secret;",
                    "", 0, "", "",

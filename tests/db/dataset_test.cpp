@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlDriver>
+
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/stored_proc.h"
@@ -12,7 +14,6 @@
 namespace seaimport {
 namespace {
 
-using testing::Engine;
 using testing::TestDatabases;
 
 // Every dataset operation the conversions rely on, on the embedded and on the server target.
@@ -256,6 +257,47 @@ TEST_P(DatasetTest, ATextTooLongForItsColumnIsRefusedBeforeTheDatabaseIsAsked) {
             QStringLiteral("0"));
 }
 
+// Text of code page 936 and a Latin letter it also holds arrive whole on every engine. A character
+// only Unicode holds (U+20000) arrives whole where the driver passes Unicode; through FreeTDS,
+// which QODBC feeds UTF-8 that the driver turns into the collation's code page 936, it is refused
+// with its dataset and column instead of being stored as '?'.
+TEST_P(DatasetTest, TextArrivesWholeOrIsRefusedWithItsColumn) {
+  const QStringList whole{QStringLiteral("上海远洋运输（集团）"), QStringLiteral("Café crème")};
+  const QString beyond = QStringLiteral("\U00020000号");
+  Dataset fees(target_, QStringLiteral("t_code_fee"),
+               QStringLiteral("select * from t_code_fee order by 代码"));
+  fees.Open();
+  const auto add = [&](const QString& code, const QString& name) {
+    fees.Insert();
+    fees.SetFieldValues(QStringLiteral("代码"), code);
+    fees.SetFieldValues(QStringLiteral("中文名"), name);
+    fees.Post();
+  };
+  add(QStringLiteral("A"), whole[0]);
+  add(QStringLiteral("B"), whole[1]);
+  EXPECT_EQ(db_.TargetRows(QStringLiteral("select 中文名 from t_code_fee order by 代码")),
+            (std::vector<QStringList>{{whole[0]}, {whole[1]}}));
+
+  if (GetParam() == Engine::kSqlServer &&
+      !target_.database().driver()->hasFeature(QSqlDriver::Unicode)) {
+    try {
+      add(QStringLiteral("C"), beyond);
+      FAIL() << "a character outside code page 936 was stored";
+    } catch (const DatabaseError& error) {
+      EXPECT_EQ(error.dataset(), QStringLiteral("t_code_fee"));
+      EXPECT_EQ(error.column(), QStringLiteral("中文名"));
+      EXPECT_TRUE(error.message().contains(QStringLiteral("U+20000"))) << error.what();
+      fees.Cancel();
+    }
+    EXPECT_EQ(db_.TargetValue(QStringLiteral("select count(*) from t_code_fee")),
+              QStringLiteral("2"));
+  } else {
+    add(QStringLiteral("C"), beyond);
+    EXPECT_EQ(db_.TargetValue(QStringLiteral("select 中文名 from t_code_fee where 代码 = 'C'")),
+              beyond);
+  }
+}
+
 TEST_P(DatasetTest, ARolledBackTransactionMakesItsDatasetsForgetItsRows) {
   db_.ExecTarget(
       QStringLiteral("INSERT INTO t_code_trade (航线代码, 航线) VALUES ('1', '日本线');"));
@@ -295,16 +337,18 @@ TEST_P(DatasetTest, ARolledBackTransactionMakesItsDatasetsForgetItsRows) {
 }
 
 TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounters) {
-  StoredProc p_id(target_, QStringLiteral("p_id"),
-                  {{QStringLiteral("str"), StoredProc::Direction::kInputOutput, {}}});
+  StoredProc p_id(
+      target_, QStringLiteral("p_id"),
+      {{QStringLiteral("str"), StoredProc::Direction::kInputOutput, QMetaType::QString, 12, {}}});
   p_id.ExecProc();
   EXPECT_EQ(p_id.ParamByName(QStringLiteral("str")).toString(), QStringLiteral("000000000001"));
   p_id.ExecProc();
   EXPECT_EQ(p_id.ParamByName(QStringLiteral("str")).toString(), QStringLiteral("000000000002"));
 
-  StoredProc p_no_get(target_, QStringLiteral("p_no_get"),
-                      {{QStringLiteral("Code"), StoredProc::Direction::kInput, {}},
-                       {QStringLiteral("Num"), StoredProc::Direction::kInputOutput, {}}});
+  StoredProc p_no_get(
+      target_, QStringLiteral("p_no_get"),
+      {{QStringLiteral("Code"), StoredProc::Direction::kInput, QMetaType::QString, 8, {}},
+       {QStringLiteral("Num"), StoredProc::Direction::kInputOutput, QMetaType::QString, 12, {}}});
   p_no_get.ParamByName(QStringLiteral("Code")) = QStringLiteral("SI200801");
   p_no_get.ExecProc();
   EXPECT_EQ(p_no_get.ParamByName(QStringLiteral("Num")).toString(), QStringLiteral("SI2008010001"));
@@ -320,8 +364,9 @@ TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounter
       "INSERT INTO t_ch_fee (编号, 类型, 金额, 汇率) VALUES ('K1', '收', 100, 1);\n"
       "INSERT INTO t_ch_fee (编号, 类型, 金额, 汇率) VALUES ('K1', '收', 10, 7);\n"
       "INSERT INTO t_ch_fee (编号, 类型, 金额, 汇率) VALUES ('K1', '付', 50, 1);\n"));
-  StoredProc p_op_gain(target_, QStringLiteral("p_op_gain"),
-                       {{QStringLiteral("@con_no"), StoredProc::Direction::kInput, {}}});
+  StoredProc p_op_gain(
+      target_, QStringLiteral("p_op_gain"),
+      {{QStringLiteral("@con_no"), StoredProc::Direction::kInput, QMetaType::QString, 12, {}}});
   p_op_gain.ParamByName(QStringLiteral("@con_no")) = QStringLiteral("K1");
   p_op_gain.ExecProc();
   EXPECT_EQ(db_.TargetRows(QStringLiteral("select 应收合计, 应付合计, 毛利 from t_op_seai")),
@@ -330,8 +375,7 @@ TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounter
   EXPECT_THROW(p_op_gain.ParamByName(QStringLiteral("nosuch")), DatabaseError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DatasetTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(DatasetTest);
 
 // Master-detail on the source side: a detail runs again for the master's new row.
 TEST(DetailDatasetTest, FollowsItsMaster) {

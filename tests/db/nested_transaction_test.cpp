@@ -9,7 +9,7 @@
 namespace seaimport {
 namespace {
 
-class NestedTransactionTest : public ::testing::TestWithParam<testing::Engine> {
+class NestedTransactionTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
     db_ = std::make_unique<testing::TestDatabases>(GetParam());
@@ -61,9 +61,7 @@ TEST_P(NestedTransactionTest, RollingBackTheOuterTransactionUndoesWhatTheInnerOn
   EXPECT_EQ(db_->TargetValue(QStringLiteral("select count(*) from t_sys_id")), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, NestedTransactionTest,
-                         ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(NestedTransactionTest);
 
 }  // namespace
 }  // namespace seaimport

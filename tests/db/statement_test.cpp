@@ -50,11 +50,11 @@ TEST(StatementTest, TableOfSelect) {
             QStringLiteral("t_code_ctn"));
 }
 
-// SQL Server cannot run here; its statements are checked as text.
+// The statement texts; the engine-parameterised tests run them.
 TEST(DialectTest, StatementTextsPerEngine) {
-  const Dialect server(ConnectionSettings::Engine::kOdbc);
-  const Dialect postgres(ConnectionSettings::Engine::kPostgres);
-  const Dialect sqlite(ConnectionSettings::Engine::kSqlite);
+  const Dialect& server = DialectOf(Engine::kSqlServer);
+  const Dialect& postgres = DialectOf(Engine::kPostgres);
+  const Dialect& sqlite = DialectOf(Engine::kSqlite);
   EXPECT_EQ(
       server.Insert(QStringLiteral("t_ch_fee"), {QStringLiteral("编号"), QStringLiteral("金额")},
                     {QStringLiteral("CH_ID"), QStringLiteral("汇率")}),
@@ -75,8 +75,6 @@ TEST(DialectTest, StatementTextsPerEngine) {
             QStringLiteral("select top 0 * from t_ch_fee_do"));
   EXPECT_EQ(postgres.SelectNone(QStringLiteral("t_ch_fee_do")),
             QStringLiteral("select * from t_ch_fee_do where 1=0"));
-  EXPECT_EQ(server.OdbcCall(QStringLiteral("p_no_get"), 2),
-            QStringLiteral("{call p_no_get(?, ?)}"));
   EXPECT_EQ(server.Quote(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
   EXPECT_EQ(postgres.MetadataName(QStringLiteral("T_CH_FEE")), QStringLiteral("t_ch_fee"));
 }

@@ -37,7 +37,7 @@ class GeneratedLegacy {
   }
 
   std::vector<QVariantList> Rows(const QString& sql) {
-    QSqlQuery query(connection_.database());
+    QSqlQuery query = connection_.NewQuery();
     if (!query.exec(sql)) throw DatabaseError(QStringLiteral("test query failed: ") + sql);
     std::vector<QVariantList> rows;
     while (query.next()) {
@@ -71,7 +71,7 @@ class GeneratedLegacy {
 
 void ExpectCp936Text(Connection& connection, const QStringList& tables) {
   for (const QString& table : tables) {
-    QSqlQuery query(connection.database());
+    QSqlQuery query = connection.NewQuery();
     ASSERT_TRUE(query.exec(QStringLiteral("select * from ") + table)) << table.toStdString();
     while (query.next()) {
       for (int i = 0; i < query.record().count(); ++i) {
@@ -180,11 +180,11 @@ TEST(DemoGeneratorTest, WritesAConfigurationThatConnectsAndQueries) {
       {"select count(distinct 属性) from t_sys_code_data where 属性<>'3006'", "3"},
   };
   for (const auto& c : target) {
-    QSqlQuery query(workspace.target.database());
+    QSqlQuery query = workspace.target.NewQuery();
     ASSERT_TRUE(query.exec(QString::fromUtf8(c.sql)) && query.next()) << c.sql;
     EXPECT_EQ(query.value(0).toString(), QString::fromUtf8(c.expected)) << c.sql;
   }
-  QSqlQuery catalogue(workspace.target.database());
+  QSqlQuery catalogue = workspace.target.NewQuery();
   ASSERT_TRUE(catalogue.exec(QStringLiteral("select count(*) from t_sys_code")) &&
               catalogue.next());
   EXPECT_GE(catalogue.value(0).toInt(), 25);
@@ -193,21 +193,25 @@ TEST(DemoGeneratorTest, WritesAConfigurationThatConnectsAndQueries) {
                    QStringLiteral("t_sys_code"), QStringLiteral("t_sys_code_data")});
 }
 
-class DemoOnEngineTest : public ::testing::TestWithParam<testing::Engine> {};
+class DemoOnEngineTest : public ::testing::TestWithParam<Engine> {};
 
 // The benchmark also fills server databases: legacy tables next to the target's, in one database.
+// The legacy source is never a SQL Server database, so there only the reference rows are written.
 TEST_P(DemoOnEngineTest, FillsLegacyTablesAndReplacesTheTargetReferenceRows) {
   testing::TestDatabases db(GetParam());
   Connection connection(QStringLiteral("demo-engine"));
   connection.Open(db.target_settings());
-  CreateLegacySchema(connection);
-  GenerateLegacyData(connection, DemoOptions{10, 3});
+  if (GetParam() != Engine::kSqlServer) {
+    CreateLegacySchema(connection);
+    GenerateLegacyData(connection, DemoOptions{10, 3});
+    EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard")),
+              QStringLiteral("10"));
+    EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard where BSDATE = "
+                                            "'2008-01-01 00:00:00'")),
+              QStringLiteral("1"));
+  }
   WriteTargetReferenceRows(connection);
   WriteTargetReferenceRows(connection);
-  EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard")), QStringLiteral("10"));
-  EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from busicard where BSDATE = "
-                                          "'2008-01-01 00:00:00'")),
-            QStringLiteral("1"));
   EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from t_code_ctn")),
             QStringLiteral("13"));
   EXPECT_EQ(db.TargetValue(QStringLiteral("select count(*) from t_code_ctn_de")),
@@ -216,8 +220,7 @@ TEST_P(DemoOnEngineTest, FillsLegacyTablesAndReplacesTheTargetReferenceRows) {
             QStringLiteral("53'HC"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DemoOnEngineTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(DemoOnEngineTest);
 
 }  // namespace
 }  // namespace seaimport

@@ -32,7 +32,7 @@ TEST_P(CustomerImportTest, CopiesEachCustomerOnceWithDefaultsAndEnteringStaff) {
   const QString other = QStringLiteral("其他");
   const QString days = QStringLiteral("约定天数");
   EXPECT_EQ(
-      Rows(kClientColumns),
+      SortedRows(kClientColumns),
       (std::vector<QStringList>{
           {"C1", "Alpha", "Alpha Shipping Co.", "Addr 1", "a@x.cn", "tel1", "fax1", entered, "ALP",
            other, days},
@@ -57,20 +57,20 @@ TEST_P(CustomerImportTest, OnlyAnExactTGrantsARole) {
 
   // SC holds "T" for shipper and carrier; "t", "Y", "", null, "T ", " T", "F" and "TRUE" grant
   // nothing. An empty or unknown type grants nothing; ALL grants every role.
-  EXPECT_EQ(Rows(kRoleFlags), (std::vector<QStringList>{
-                                  {"C1", "1", "0", "0", "1", "0", "0", "0", "0", "0", "0"},
-                                  {"C3", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
-                                  {"C4", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
-                                  {"C5", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
-                                  {"c1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"},
-                              }));
+  EXPECT_EQ(SortedRows(kRoleFlags), (std::vector<QStringList>{
+                                        {"C1", "1", "0", "0", "1", "0", "0", "0", "0", "0", "0"},
+                                        {"C3", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                                        {"C4", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                                        {"C5", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                                        {"c1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"},
+                                    }));
 }
 
 TEST_P(CustomerImportTest, ASecondRunReplacesTheFirst) {
   db_.LoadLegacy(QStringLiteral("masterdata_customers.sql"));
   Connect();
   ImportCustomers(ws_);
-  const auto first = Rows(kClientColumns);
+  const auto first = SortedRows(kClientColumns);
   db_.LoadLegacy(QStringLiteral("INSERT INTO customer (CUSTID, SNAME) VALUES ('C9', 'Omega');"));
 
   ImportCustomers(ws_);
@@ -78,7 +78,7 @@ TEST_P(CustomerImportTest, ASecondRunReplacesTheFirst) {
   auto expected = first;
   expected.insert(expected.begin() + 4,
                   {"C9", "Omega", "", "", "", "", "", "<null>", "", "其他", "约定天数"});
-  EXPECT_EQ(Rows(kClientColumns), expected);
+  EXPECT_EQ(SortedRows(kClientColumns), expected);
 }
 
 TEST_P(CustomerImportTest, WithoutStaffTheEnteringStaffIsNull) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "support/test_databases.h"
@@ -21,6 +22,13 @@ class MasterDataFixture : public ::testing::Test {
   // Something in every table a reload empties; see the fixture.
   void FillTarget() { db_.ExecTarget(QStringLiteral("masterdata_target.sql")); }
   std::vector<QStringList> Rows(const QString& sql) { return db_.TargetRows(sql); }
+  // The rows in the binary order of their cells: where keys differ only in case, a server's
+  // case-insensitive collation leaves their order open.
+  std::vector<QStringList> SortedRows(const QString& sql) {
+    std::vector<QStringList> rows = db_.TargetRows(sql);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
   int Count(const QString& table) {
     return db_.TargetValue(QStringLiteral("select count(*) from ") + table).toInt();
   }
@@ -35,9 +43,5 @@ class MasterDataTest : public ::testing::WithParamInterface<Engine>, public Mast
  protected:
   MasterDataTest() : MasterDataFixture(GetParam()) {}
 };
-
-#define SEAIMPORT_ON_EVERY_ENGINE(Suite)                                       \
-  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(TestEngines()), \
-                           [](const auto& info) { return EngineName(info.param); })
 
 }  // namespace seaimport::testing

@@ -126,9 +126,13 @@ class ReloadFailureTest : public ::testing::WithParamInterface<std::tuple<Engine
 
   const ReloadFault& fault() const { return kFaults[std::get<1>(GetParam())]; }
 
-  // The target refuses to store a row whose `column` holds BAD.
+  // The target refuses to store a row whose `column` holds BAD. SQL Server by a constraint: it
+  // refuses an OUTPUT clause without INTO on a table with a trigger.
   void RejectBad(const QString& table, const QString& column) {
-    if (std::get<0>(GetParam()) == Engine::kSqlite) {
+    if (std::get<0>(GetParam()) == Engine::kSqlServer) {
+      db_.ExecTarget(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT reject_bad CHECK (%2 <> 'BAD')")
+                         .arg(table, column));
+    } else if (std::get<0>(GetParam()) == Engine::kSqlite) {
       db_.ExecTarget(QStringLiteral("CREATE TRIGGER reject_bad BEFORE INSERT ON %1 "
                                     "WHEN NEW.%2 = 'BAD' BEGIN SELECT RAISE(ABORT, 'BAD'); END;")
                          .arg(table, column));
@@ -196,7 +200,7 @@ std::vector<std::tuple<Engine, int>> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Reloads, ReloadFailureTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) {
-                           return EngineName(std::get<0>(info.param)) +
+                           return TestName(std::get<0>(info.param)) +
                                   kFaults[std::get<1>(info.param)].name;
                          });
 

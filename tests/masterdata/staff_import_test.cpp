@@ -63,8 +63,8 @@ TEST_P(StaffImportTest, GrantsDefaultPermissionsToStatusZeroOnly) {
                                 "from t_sys_code_emp where 人员='王一' order by 权限代码")),
             (std::vector<QStringList>{{"P1", "业务", "海运进口", "查看", "1"},
                                       {"P2", "业务", "海运进口", "修改", "1"}}));
-  EXPECT_EQ(Rows(QStringLiteral("select 属性, 职员, 是否可视, 是否操作 from t_sys_code_data "
-                                "where 人员='赵二' order by 属性, 职员")),
+  EXPECT_EQ(SortedRows(QStringLiteral("select 属性, 职员, 是否可视, 是否操作 from t_sys_code_data "
+                                      "where 人员='赵二'")),
             (std::vector<QStringList>{{"3001", "孙四", "1", "1"},
                                       {"3001", "王一", "1", "1"},
                                       {"3001", "赵二", "1", "1"},

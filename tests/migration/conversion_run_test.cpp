@@ -37,7 +37,7 @@ Writes Flatten(const std::map<QString, TableWrites>& rows) {
 }
 
 // The shipment fixture converted through the one entry point the window and the CLI use.
-class ConversionRunTest : public ::testing::TestWithParam<testing::Engine> {
+class ConversionRunTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
     db_ = std::make_unique<testing::TestDatabases>(GetParam());
@@ -76,6 +76,16 @@ const Codes kShipmentCodes = {
     {"department", "", "王五", "1", "S004"},
 };
 
+// The codes a target leaves unresolved: SQL Server compares text with trailing blanks ignored, as
+// the production target does, so there "C01 " finds the customer C01.
+Codes ShipmentCodes(Engine engine) {
+  Codes codes = kShipmentCodes;
+  if (engine == Engine::kSqlServer) {
+    std::erase_if(codes, [](const auto& code) { return code[2] == "C01 "; });
+  }
+  return codes;
+}
+
 TEST_P(ConversionRunTest, SummarizesWhatTheShipmentConversionReadWroteAndCouldNotResolve) {
   const ConversionOutcome outcome = RunConversion(*ws_, ConversionOf(ConversionId::kShipments));
 
@@ -88,7 +98,7 @@ TEST_P(ConversionRunTest, SummarizesWhatTheShipmentConversionReadWroteAndCouldNo
   EXPECT_EQ(summary.shipments.skipped, 0);
   EXPECT_EQ(summary.shipments.failed, 0);
   EXPECT_EQ(Flatten(summary.rows_written), kShipmentWrites);
-  EXPECT_EQ(Flatten(summary.unresolved), kShipmentCodes);
+  EXPECT_EQ(Flatten(summary.unresolved), ShipmentCodes(GetParam()));
   EXPECT_TRUE(summary.error.isEmpty());
   EXPECT_GE(summary.duration_ms, 0);
   for (const auto& [table, inserted, updated] : kShipmentWrites) {
@@ -122,7 +132,7 @@ TEST_P(ConversionRunTest, AStoppedConversionIsSummarizedWithoutTheRowsItsFailedS
   EXPECT_EQ(summary.shipments.converted, 4);
   EXPECT_EQ(summary.shipments.failed, 1);
   EXPECT_EQ(Flatten(summary.rows_written), kShipmentWrites);
-  Codes codes = kShipmentCodes;
+  Codes codes = ShipmentCodes(GetParam());
   codes.push_back({"customer", "委托单位", "C09", "1", "S005"});
   EXPECT_EQ(Flatten(summary.unresolved), codes);
 }
@@ -139,8 +149,7 @@ TEST_P(ConversionRunTest, EachConversionStartsAFreshSummary) {
   EXPECT_EQ(Flatten(outcome.summary.unresolved), Codes{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ConversionRunTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(ConversionRunTest);
 
 }  // namespace
 }  // namespace seaimport

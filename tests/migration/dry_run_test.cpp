@@ -17,11 +17,19 @@ namespace {
 
 // Every row of every table of the target as text, tables by name and rows sorted.
 QString Dump(Connection& target) {
-  QStringList tables = target.database().tables();
+  QStringList tables;
+  if (target.dialect().engine() == Engine::kSqlServer) {
+    // QODBC's table list (SQLTables) comes back empty through FreeTDS.
+    QSqlQuery list = target.NewQuery();
+    EXPECT_TRUE(list.exec(QStringLiteral("select name from sys.tables")));
+    while (list.next()) tables << list.value(0).toString();
+  } else {
+    tables = target.database().tables();
+  }
   tables.sort();
   QString dump;
   for (const QString& table : tables) {
-    QSqlQuery query(target.database());
+    QSqlQuery query = target.NewQuery();
     EXPECT_TRUE(query.exec(QStringLiteral("select * from ") + table)) << table.toStdString();
     QStringList rows;
     while (query.next()) {
@@ -35,9 +43,21 @@ QString Dump(Connection& target) {
     dump += QStringLiteral("== %1 (%2 rows)\n").arg(table).arg(rows.size()) +
             rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
   }
-  if (target.dialect().IsPostgres()) {
+  if (target.dialect().engine() == Engine::kSqlServer) {
+    // The identity counters, which a rollback does not undo either.
+    QSqlQuery query = target.NewQuery();
+    EXPECT_TRUE(query.exec(QStringLiteral(
+        "select name, IDENT_CURRENT(name) from sys.tables where OBJECTPROPERTY(object_id, "
+        "'TableHasIdentity') = 1 order by name")));
+    while (query.next()) {
+      dump += QStringLiteral("identity %1 at %2\n")
+                  .arg(query.value(0).toString(),
+                       query.isNull(1) ? QStringLiteral("<null>") : query.value(1).toString());
+    }
+  }
+  if (target.dialect().engine() == Engine::kPostgres) {
     // The counters of the identity columns, which a rollback does not undo by itself.
-    QSqlQuery query(target.database());
+    QSqlQuery query = target.NewQuery();
     EXPECT_TRUE(query.exec(
         QStringLiteral("select sequencename, last_value from pg_sequences order by sequencename")));
     while (query.next()) {
@@ -111,8 +131,7 @@ TEST_P(DryRunTest, LeavesTheTargetAsItWasAndMatchesTheRealRunThatFollows) {
                                 .toInteger()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DryRunTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(DryRunTest);
 
 }  // namespace
 }  // namespace seaimport

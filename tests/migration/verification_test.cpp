@@ -74,8 +74,7 @@ TEST_P(VerificationTest, FindsAMissingADuplicatedAndAChangedShipmentAndAMissingF
       (Mismatches{{"t_code_fee", "rows", std::to_string(fees.toInt() + 1), fees.toStdString()}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, VerificationTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(VerificationTest);
 
 }  // namespace
 }  // namespace seaimport

@@ -9,7 +9,7 @@
 namespace seaimport {
 namespace {
 
-class DocumentNumbersTest : public ::testing::TestWithParam<testing::Engine> {};
+class DocumentNumbersTest : public ::testing::TestWithParam<Engine> {};
 
 TEST_P(DocumentNumbersTest, DrawsKeysAndNumbersFromTheTargetsCounters) {
   testing::TestDatabases db(GetParam());
@@ -34,13 +34,15 @@ TEST_P(DocumentNumbersTest, DrawsKeysAndNumbersFromTheTargetsCounters) {
 }
 
 TEST_P(DocumentNumbersTest, ANullKeyIsAnErrorNotAnEmptyKey) {
-  if (GetParam() != testing::Engine::kPostgres) {
+  if (GetParam() == Engine::kSqlite) {
     GTEST_SKIP() << "the embedded target's procedures always return a key";
   }
   testing::TestDatabases db(GetParam());
-  db.ExecTarget(QStringLiteral(
-      "CREATE OR REPLACE PROCEDURE p_id(INOUT str VARCHAR(12)) LANGUAGE plpgsql AS $$ "
-      "BEGIN str := NULL; END $$;"));
+  db.ExecTarget(GetParam() == Engine::kPostgres
+                    ? QStringLiteral("CREATE OR REPLACE PROCEDURE p_id(INOUT str VARCHAR(12)) "
+                                     "LANGUAGE plpgsql AS $$ BEGIN str := NULL; END $$;")
+                    : QStringLiteral("ALTER PROCEDURE p_id @str NVARCHAR(12) = NULL OUTPUT AS "
+                                     "BEGIN SET @str = NULL; END"));
   testing::RecordingLog log;
   testing::RecordingProgress progress;
   Workspace ws(log, progress);
@@ -54,8 +56,7 @@ TEST_P(DocumentNumbersTest, ANullKeyIsAnErrorNotAnEmptyKey) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DocumentNumbersTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(DocumentNumbersTest);
 
 }  // namespace
 }  // namespace seaimport

@@ -8,7 +8,7 @@
 namespace seaimport {
 namespace {
 
-class ShipmentDatesTest : public ::testing::TestWithParam<testing::Engine> {};
+class ShipmentDatesTest : public ::testing::TestWithParam<Engine> {};
 
 // Import and customs dates are written only after the legacy placeholder 2002-01-01 00:00. The
 // legacy values carry no zone, so the edge lies at the same instant of the wall clock whatever the
@@ -40,8 +40,7 @@ TEST_P(ShipmentDatesTest, TheCutOffLiesOnTheWallClockInEveryTimeZone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ShipmentDatesTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(ShipmentDatesTest);
 
 }  // namespace
 }  // namespace seaimport

@@ -8,7 +8,6 @@
 
 #include "db/database_error.h"
 #include "shipments/shipments_in_target.h"
-#include "shipments/shipments_in_target.h"
 #include "support/test_databases.h"
 #include "workspace/workspace.h"
 
@@ -23,7 +22,7 @@ const std::string kEndLine = "全部业务数据导入完成,";
 
 // Each test converts the legacy fixture into a target holding the master data and container
 // types, on every engine the tests run on.
-class ShipmentImportTest : public ::testing::TestWithParam<testing::Engine> {
+class ShipmentImportTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
     db_ = std::make_unique<testing::TestDatabases>(GetParam());
@@ -68,6 +67,12 @@ class ShipmentImportTest : public ::testing::TestWithParam<testing::Engine> {
     return lines;
   }
 
+  // SQL Server compares text with trailing blanks ignored, as the production target does: there
+  // the code "C01 " finds the customer C01.
+  bool IgnoresTrailingBlanks() const { return GetParam() == Engine::kSqlServer; }
+
+  std::vector<std::string> RunLog(int count) const;
+
   std::unique_ptr<testing::TestDatabases> db_;
   testing::RecordingLog log_;
   testing::RecordingProgress progress_;
@@ -81,9 +86,12 @@ const std::vector<std::string> kShipmentLog = {
     "S003费用数据导入完成！",           "部门资料不存在--销售部门:王五", "S004费用数据导入完成！",
 };
 
-std::vector<std::string> RunLog(int count) {
+std::vector<std::string> ShipmentImportTest::RunLog(int count) const {
   std::vector<std::string> lines{"开始导入数据,共计" + std::to_string(count) + "条数据,开始时间"};
-  lines.insert(lines.end(), kShipmentLog.begin(), kShipmentLog.end());
+  for (const std::string& line : kShipmentLog) {
+    if (IgnoresTrailingBlanks() && line == "客户资料不存在--报关行:C01 ") continue;
+    lines.push_back(line);
+  }
   lines.push_back(kEndLine);
   return lines;
 }
@@ -131,11 +139,12 @@ TEST_P(ShipmentImportTest, WritesTheHeaderKeysDatesAndNumbers) {
 TEST_P(ShipmentImportTest, ResolvesPartiesVesselAndStaffWhereTheyAreKnown) {
   Run();
   // C01 is in both databases (the target's name wins), C02 only in the legacy database, C03 and
-  // "C01 " (trailing blank) nowhere; blank codes give empty names.
+  // "C01 " (trailing blank) nowhere but on SQL Server; blank codes give empty names.
+  const std::string padded = IgnoresTrailingBlanks() ? "甲公司" : "C01 ";
   EXPECT_EQ(Target(QStringLiteral(
                 "select 委托编号, 委托单位, 发货人, 收货人, 通知人, 代理, 场站, 船公司, 货代公司, "
                 "报关行, 承运车队, 船名 from t_op_seai order by 委托编号")),
-            (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", "C01 ", "",
+            (Rows{{"S001", "甲公司", "乙公司", "C03", "", "甲公司", "", "甲公司", "", padded, "",
                    "EVER GIVEN"},
                   {"S002", "", "", "", "", "", "", "", "", "", "", ""},
                   {"S003", "甲公司", "", "", "", "", "", "", "", "", "", ""},
@@ -306,6 +315,35 @@ TEST_P(ShipmentImportTest, SecondRunInsertsEveryShipmentAgainOnTheSameBalances) 
   EXPECT_EQ(LogLines(), both);
 }
 
+// Marks in code page 936 and in Latin letters arrive whole. A character that only Unicode holds
+// arrives whole where the driver passes Unicode; through FreeTDS into a code page 936 collation
+// it stops the run at its shipment and column, and the shipment is not written.
+TEST_P(ShipmentImportTest, MarksOfEveryScriptArriveWholeOrStopAtTheirShipmentAndColumn) {
+  db_->LoadLegacy(
+      QStringLiteral("INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, MARKS) "
+                     "VALUES ('S006', 'IMP', '2008-01-20 00:00:00', '上海（浦东）N/M');\n"
+                     "INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, MARKS) "
+                     "VALUES ('S007', 'IMP', '2008-01-21 00:00:00', 'Café');\n"
+                     "INSERT INTO busicard (BSNO, TRADETYPE, BSDATE, MARKS) "
+                     "VALUES ('S008', 'IMP', '2008-01-22 00:00:00', '𠀀号');\n"));
+  const QString query =
+      QStringLiteral("select * from busicard where BSNO in ('S006', 'S007', 'S008')");
+  const bool refused = GetParam() == Engine::kSqlServer;
+  try {
+    Run(query);
+    EXPECT_FALSE(refused) << "U+20000 was written through a code page 936 collation";
+  } catch (const DatabaseError& error) {
+    EXPECT_TRUE(refused) << error.what();
+    EXPECT_EQ(error.record_key(), QStringLiteral("S008"));
+    EXPECT_EQ(error.column(), QStringLiteral("唛头"));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("U+20000"))) << error.what();
+  }
+  Rows expected{{"S006", "上海（浦东）N/M"}, {"S007", "Café"}};
+  if (!refused) expected.push_back({"S008", "𠀀号"});
+  EXPECT_EQ(Target(QStringLiteral("select 委托编号, 唛头 from t_op_seai order by 委托编号")),
+            expected);
+}
+
 TEST_P(ShipmentImportTest, ARunThatSkipsExistingShipmentsAddsOnlyTheNewOnes) {
   Run(QStringLiteral("select * from busicard where BSNO in ('S001', 'S003') order by BSNO"));
   const auto tables = [this] {
@@ -440,8 +478,7 @@ TEST_P(ShipmentImportTest, WithoutAQueryNothingIsLoggedOrWritten) {
   EXPECT_TRUE(log_.lines.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ShipmentImportTest, ::testing::ValuesIn(testing::TestEngines()),
-                         [](const auto& info) { return testing::EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(ShipmentImportTest);
 
 }  // namespace
 }  // namespace seaimport

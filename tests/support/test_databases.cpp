@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include "db/connection_string.h"
 #include "db/database_error.h"
 #include "db/schema_scripts.h"
 #include "db/value_reading.h"
@@ -18,9 +19,13 @@ namespace {
 
 QString Env(const char* name) { return qEnvironmentVariable(name); }
 
+bool Wanted(const char* server_variable, const char* require_variable) {
+  return !Env(server_variable).isEmpty() || !Env(require_variable).isEmpty();
+}
+
 ConnectionSettings PostgresAdminSettings() {
   ConnectionSettings settings;
-  settings.engine = ConnectionSettings::Engine::kPostgres;
+  settings.engine = Engine::kPostgres;
   settings.host = Env("SEAIMPORT_PG_HOST");
   settings.port = Env("SEAIMPORT_PG_PORT").toInt();
   settings.user =
@@ -28,6 +33,28 @@ ConnectionSettings PostgresAdminSettings() {
   settings.database = QStringLiteral("postgres");
   settings.connect_timeout_seconds = 10;
   settings.description = QStringLiteral("test PostgreSQL server");
+  return settings;
+}
+
+// server.ini of a SQL Server target as production writes it, for the test server's database.
+QString SqlServerIni(const QString& database) {
+  return QStringLiteral(
+             "[database]\nProvider=SQLOLEDB.1;\nPassword=%1;\n"
+             "Persist Security Info=False;\nUser ID=%2;\nInitial Catalog=%3;\n"
+             "Data Source=%4,%5\nODBC Driver=FreeTDS\n")
+      .arg(Env("SEAIMPORT_SQLSERVER_PASSWORD"), Env("SEAIMPORT_SQLSERVER_USER"), database,
+           Env("SEAIMPORT_SQLSERVER_HOST").isEmpty() ? QStringLiteral("127.0.0.1")
+                                                     : Env("SEAIMPORT_SQLSERVER_HOST"),
+           Env("SEAIMPORT_SQLSERVER_PORT"));
+}
+
+void WriteFile(const QString& path, const QString& text);
+
+// The server's master database, reached the way the target is.
+ConnectionSettings SqlServerAdminSettings(const QString& scratch_dir) {
+  WriteFile(scratch_dir + QStringLiteral("/server.ini"), SqlServerIni(QStringLiteral("master")));
+  ConnectionSettings settings = TargetSettingsFromConfig(scratch_dir);
+  settings.connect_timeout_seconds = 10;
   return settings;
 }
 
@@ -54,15 +81,14 @@ QString ReadScript(const QString& script) {
 
 std::vector<Engine> TestEngines() {
   std::vector<Engine> engines{Engine::kSqlite};
-  if (!Env("SEAIMPORT_PG_HOST").isEmpty() || !Env("SEAIMPORT_REQUIRE_PG").isEmpty()) {
-    engines.push_back(Engine::kPostgres);
+  if (Wanted("SEAIMPORT_PG_HOST", "SEAIMPORT_REQUIRE_PG")) engines.push_back(Engine::kPostgres);
+  if (Wanted("SEAIMPORT_SQLSERVER_PORT", "SEAIMPORT_REQUIRE_SQLSERVER")) {
+    engines.push_back(Engine::kSqlServer);
   }
   return engines;
 }
 
-std::string EngineName(Engine engine) {
-  return engine == Engine::kSqlite ? "SQLite" : "PostgreSQL";
-}
+std::string TestName(Engine engine) { return EngineName(engine).toStdString(); }
 
 TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
   if (!dir_.isValid()) throw DatabaseError(QStringLiteral("no temporary directory"));
@@ -76,24 +102,51 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
     legacy.Open(settings);
     CreateLegacySchema(legacy);
   }
-  if (engine_ == Engine::kSqlite) {
-    WriteFile(
-        dir + QStringLiteral("/server.ini"),
-        QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
-                       "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
-    target_settings_ = SqliteFileSettings(dir + QStringLiteral("/target.db"));
-  } else {
-    pg_ = std::make_unique<PostgresDatabase>();
-    target_settings_ = pg_->settings();
-    const QString host =
-        target_settings_.host +
-        (target_settings_.port > 0 ? QStringLiteral(":%1").arg(target_settings_.port) : QString());
-    WriteFile(dir + QStringLiteral("/server.ini"),
-              QStringLiteral("[database]\nProvider=PostgreSQL;\nPassword=;\n"
-                             "Persist Security Info=False;\nUser ID=%1;\nInitial Catalog=%2;\n"
-                             "Data Source=%3\n")
-                  .arg(target_settings_.user, pg_->name(), host));
+  switch (engine_) {
+    case Engine::kSqlite:
+      WriteFile(
+          dir + QStringLiteral("/server.ini"),
+          QStringLiteral("[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
+                         "User ID=;\nInitial Catalog=;\nData Source=target.db\n"));
+      break;
+    case Engine::kPostgres: {
+      pg_ = std::make_unique<PostgresDatabase>();
+      const ConnectionSettings server = pg_->settings();
+      const QString host =
+          server.host + (server.port > 0 ? QStringLiteral(":%1").arg(server.port) : QString());
+      WriteFile(dir + QStringLiteral("/server.ini"),
+                QStringLiteral("[database]\nProvider=PostgreSQL;\nPassword=;\n"
+                               "Persist Security Info=False;\nUser ID=%1;\nInitial Catalog=%2;\n"
+                               "Data Source=%3\n")
+                    .arg(server.user, pg_->name(), host));
+      break;
+    }
+    case Engine::kSqlServer: {
+      if (Env("SEAIMPORT_SQLSERVER_PORT").isEmpty()) {
+        ADD_FAILURE() << "SQL Server is required (SEAIMPORT_REQUIRE_SQLSERVER) but "
+                         "SEAIMPORT_SQLSERVER_PORT is unset";
+        throw DatabaseError(QStringLiteral("no SQL Server test server"));
+      }
+      static QAtomicInt counter;
+      sqlserver_database_ = QStringLiteral("seaimport_test_%1_%2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(counter.fetchAndAddRelaxed(1));
+      Connection admin(QStringLiteral("sqlserver-admin"));
+      admin.Open(SqlServerAdminSettings(dir));
+      // The test server refuses a CREATE DATABASE now and then while another one runs
+      // ("tuple concurrently updated"); a second try goes through.
+      try {
+        admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
+      } catch (const DatabaseError&) {
+        admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
+      }
+      WriteFile(dir + QStringLiteral("/server.ini"), SqlServerIni(sqlserver_database_));
+      break;
+    }
+    case Engine::kOdbc:
+      throw DatabaseError(QStringLiteral("a generic ODBC source is no test target"));
   }
+  target_settings_ = TargetSettingsFromConfig(dir);
   target_ = std::make_unique<Connection>(QStringLiteral("test-target"));
   target_->Open(target_settings_);
   CreateTargetSchema(*target_);
@@ -102,6 +155,15 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
 TestDatabases::~TestDatabases() {
   target_.reset();
   legacy_.reset();
+  pg_.reset();
+  if (sqlserver_database_.isEmpty()) return;
+  try {
+    Connection admin(QStringLiteral("sqlserver-admin"));
+    admin.Open(SqlServerAdminSettings(dir_.path()));
+    admin.Exec(QStringLiteral("DROP DATABASE %1").arg(sqlserver_database_));
+  } catch (const DatabaseError& error) {
+    ADD_FAILURE() << error.what();
+  }
 }
 
 PostgresDatabase::PostgresDatabase() {
@@ -147,19 +209,11 @@ void TestDatabases::LoadLegacy(const QString& script) {
   legacy_->ExecScript(ReadScript(script));
 }
 
-void TestDatabases::ExecTarget(const QString& script) {
-  if (target_->dialect().IsPostgres()) {
-    target_->Exec(ReadScript(script));
-  } else {
-    target_->ExecScript(ReadScript(script));
-  }
-}
+void TestDatabases::ExecTarget(const QString& script) { target_->ExecScript(ReadScript(script)); }
 
 std::vector<QStringList> TestDatabases::TargetRows(const QString& sql) {
-  QSqlQuery query(target_->database());
-  if (!query.exec(sql)) {
-    throw DatabaseError(QStringLiteral("test query failed: %1").arg(sql));
-  }
+  QSqlQuery query = target_->NewQuery();
+  if (!query.exec(sql)) throw target_->ErrorOf(query, QStringLiteral("test query"));
   std::vector<QStringList> rows;
   while (query.next()) {
     QStringList row;

@@ -13,12 +13,19 @@
 
 namespace seaimport::testing {
 
-enum class Engine { kSqlite, kPostgres };
-
-// The engines a parameterised test runs on: SQLite always, PostgreSQL when the test script has
-// started a server (SEAIMPORT_PG_HOST). With SEAIMPORT_REQUIRE_PG set, a missing server fails.
+// The target engines a parameterised test runs on: SQLite always, PostgreSQL when the test
+// script has started a server (SEAIMPORT_PG_HOST), SQL Server when it has started the SQL
+// Server-compatible test server (SEAIMPORT_SQLSERVER_PORT). With SEAIMPORT_REQUIRE_PG or
+// SEAIMPORT_REQUIRE_SQLSERVER set, a missing server fails the tests instead of leaving them out.
 std::vector<Engine> TestEngines();
-std::string EngineName(Engine engine);
+// The engine's name as a test name part.
+std::string TestName(Engine engine);
+
+// Runs the tests of an engine-parameterised suite on every engine of TestEngines().
+#define SEAIMPORT_ON_EVERY_ENGINE(Suite)                                        \
+  INSTANTIATE_TEST_SUITE_P(                                                     \
+      Engines, Suite, ::testing::ValuesIn(::seaimport::testing::TestEngines()), \
+      [](const auto& info) { return ::seaimport::testing::TestName(info.param); })
 
 // A fresh database on the test PostgreSQL server, dropped again at the end.
 class PostgresDatabase {
@@ -37,8 +44,10 @@ class PostgresDatabase {
 };
 
 // A throwaway pair of databases for one test: a legacy SQLite file and a target on the chosen
-// engine (a SQLite file, or a fresh PostgreSQL database dropped at the end), with server.ini and
-// aliases.ini written into a temporary configuration directory.
+// engine (a SQLite file, or a fresh PostgreSQL or SQL Server database dropped at the end), with
+// server.ini and aliases.ini written into a temporary configuration directory. server.ini has
+// the form production uses: a SQL Server target is reached through its SQLOLEDB.1 connection
+// string and the FreeTDS ODBC driver.
 class TestDatabases {
  public:
   explicit TestDatabases(Engine target_engine = Engine::kSqlite);
@@ -64,6 +73,7 @@ class TestDatabases {
   QTemporaryDir dir_;
   ConnectionSettings target_settings_;
   std::unique_ptr<PostgresDatabase> pg_;
+  QString sqlserver_database_;  // a fresh database on the SQL Server test server
   std::unique_ptr<Connection> target_;
   std::unique_ptr<Connection> legacy_;
 };

@@ -23,6 +23,8 @@ QString Description() {
       "\n"
       "  query [SQL]      run the operator's query into busicard (default: the start query)\n"
       "  init-demo DIR    write a demo configuration, legacy and target database into DIR\n"
+      "                   (--target sqlserver or postgresql: into the database that\n"
+      "                   DIR/server.ini names)\n"
       "  init-target      create the target's tables and procedures where missing\n");
   QStringList names;
   for (const Conversion& conversion : AllConversions()) {
@@ -88,6 +90,14 @@ std::vector<CliCommand> ReadCommands(const QStringList& words) {
   return commands;
 }
 
+Engine DemoTarget(const QString& name) {
+  for (Engine engine : {Engine::kSqlite, Engine::kPostgres, Engine::kSqlServer}) {
+    if (name.compare(EngineName(engine), Qt::CaseInsensitive) == 0) return engine;
+  }
+  throw UsageError(
+      QStringLiteral("--target takes sqlite, postgresql or sqlserver, not \"%1\"").arg(name));
+}
+
 bool Uses(const std::vector<CliCommand>& commands, const QStringList& names) {
   for (const CliCommand& command : commands) {
     if (names.contains(command.name)) return true;
@@ -134,7 +144,13 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("After S seconds without an answer from the database, the progress says so "
                      "while the run goes on waiting (default 60). The time-outs are not changed."),
       QStringLiteral("S"));
-  parser.addOptions({config, shipments, seed, query, dry_run, report, existing, silence_notice});
+  const QCommandLineOption target(
+      QStringLiteral("target"),
+      QStringLiteral("init-demo: sqlite (default), or sqlserver or postgresql for the target "
+                     "that server.ini in the demo directory names."),
+      QStringLiteral("ENGINE"));
+  parser.addOptions(
+      {config, shipments, seed, query, dry_run, report, existing, silence_notice, target});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Commands to run."),
                                QStringLiteral("COMMAND..."));
   if (!parser.parse(arguments)) throw UsageError(parser.errorText());
@@ -149,6 +165,7 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
       ParseNumber<int>(parser, shipments.names().first(), request.demo.shipments);
   request.demo.seed = ParseNumber<quint32>(parser, seed.names().first(), request.demo.seed);
   if (parser.isSet(query)) request.query = parser.value(query);
+  if (parser.isSet(target)) request.demo.target = DemoTarget(parser.value(target));
   request.dry_run = parser.isSet(dry_run);
   request.silence_notice_seconds = std::max(
       1, ParseNumber<int>(parser, silence_notice.names().first(), request.silence_notice_seconds));
@@ -165,9 +182,9 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
     }
   }
 
-  if ((parser.isSet(shipments) || parser.isSet(seed)) &&
+  if ((parser.isSet(shipments) || parser.isSet(seed) || parser.isSet(target)) &&
       !Uses(request.commands, {QStringLiteral("init-demo")})) {
-    throw UsageError(QStringLiteral("--shipments and --seed belong to init-demo"));
+    throw UsageError(QStringLiteral("--shipments, --seed and --target belong to init-demo"));
   }
   if (parser.isSet(query) &&
       !Uses(request.commands,

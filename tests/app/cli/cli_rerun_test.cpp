@@ -54,7 +54,7 @@ struct Migration {
     target.Open(db.target_settings());
     std::vector<QStringList> tables;
     for (const char* table : kTables) {
-      QSqlQuery query(target.database());
+      QSqlQuery query = target.NewQuery();
       EXPECT_TRUE(query.exec(QStringLiteral("select * from %1").arg(table))) << table;
       QStringList rows;
       while (query.next()) {
@@ -182,8 +182,7 @@ TEST(CliSilentServerTest, IsReportedWhileTheRunWaits) {
       << err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CliRerunTest, ::testing::ValuesIn(TestEngines()),
-                         [](const auto& info) { return EngineName(info.param); });
+SEAIMPORT_ON_EVERY_ENGINE(CliRerunTest);
 
 }  // namespace
 }  // namespace seaimport::testing

@@ -73,6 +73,40 @@ class CliEngineTest : public ::testing::TestWithParam<Engine> {
   TestDatabases db_{GetParam()};
 };
 
+// The target's catalogue: what a second init-target must leave as it is.
+QString CatalogueQuery(Engine engine) {
+  switch (engine) {
+    case Engine::kSqlite:
+      return QStringLiteral("select type, name, sql from sqlite_master order by name");
+    case Engine::kPostgres:
+      return QStringLiteral(
+          "select c.relname, c.relkind, c.oid::text from pg_class c "
+          "where c.relnamespace = 'public'::regnamespace union all "
+          "select p.proname, p.prokind, p.oid::text || md5(p.prosrc) from pg_proc p "
+          "where p.pronamespace = 'public'::regnamespace order by 1, 2");
+    case Engine::kSqlServer:
+      return QStringLiteral(
+          "select o.name, o.type, o.object_id, o.modify_date, m.definition from sys.objects o "
+          "left join sys.sql_modules m on m.object_id = o.object_id "
+          "where o.is_ms_shipped = 0 order by o.name");
+    case Engine::kOdbc:
+      break;
+  }
+  return {};
+}
+
+TEST_P(CliEngineTest, InitTargetOnATargetWithTheSchemaChangesNothing) {
+  const QString catalogue = CatalogueQuery(GetParam());
+  const std::vector<QStringList> before = db_.TargetRows(catalogue);
+  ASSERT_GT(before.size(), 20u);
+
+  const CliRun run = Run({"init-target", "init-target"});
+
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(db_.TargetRows(catalogue), before);
+}
+
 TEST(CliInitTargetTest, CreatesTheSchemaInAFreshTargetWithoutASource) {
   QTemporaryDir dir;
   WriteFile(dir.filePath("server.ini"), SqliteServerIni("fresh.db"));
@@ -86,13 +120,13 @@ TEST(CliInitTargetTest, CreatesTheSchemaInAFreshTargetWithoutASource) {
   settings.database = dir.filePath("fresh.db");
   settings.description = settings.database;
   target.Open(settings);
-  QSqlQuery query(target.database());
+  QSqlQuery query = target.NewQuery();
   for (const char* table : {"t_op_seai", "t_ch_fee", "t_crm_client", "t_sys_employee"}) {
     EXPECT_TRUE(query.exec(QStringLiteral("select count(*) from %1").arg(table))) << table;
   }
 }
 
-TEST_F(CliTest, QueryPrintsTheRowCount) {
+TEST_P(CliEngineTest, QueryPrintsTheRowCount) {
   db_.LoadLegacy(kShipments);
   struct Case {
     QStringList arguments;
@@ -111,7 +145,7 @@ TEST_F(CliTest, QueryPrintsTheRowCount) {
   }
 }
 
-TEST_F(CliTest, RunsEveryConversionInOrderWithItsClosingMessage) {
+TEST_P(CliEngineTest, RunsEveryConversionInOrderWithItsClosingMessage) {
   db_.LoadLegacy(kShipments);
 
   const CliRun run = Run({"all"});
@@ -209,7 +243,7 @@ TEST_P(CliEngineTest, VerifyPrintsTheMismatchesOfTheQueriedShipmentsAndFailsOnAn
   EXPECT_EQ(db_.TargetValue("select count(*) from t_op_seai"), "2");
 }
 
-TEST_F(CliTest, ShipmentsTakeTheQueryOption) {
+TEST_P(CliEngineTest, ShipmentsTakeTheQueryOption) {
   db_.LoadLegacy(kShipments);
 
   const CliRun run = Run({"shipments", "--query", "select * from busicard where BSNO='EXP001'"});
@@ -282,7 +316,7 @@ TEST_F(CliTest, AnUnknownCommandRunsNothing) {
   EXPECT_TRUE(run.err.contains("frobnicate")) << run.err.toStdString();
 }
 
-TEST_F(CliTest, InvalidSqlStopsWithoutACountLine) {
+TEST_P(CliEngineTest, InvalidSqlStopsWithoutACountLine) {
   const CliRun run = Run({"query", "select * from no_such_table", "routes"});
 
   EXPECT_EQ(run.exit_code, 1);
@@ -362,27 +396,47 @@ TEST_F(CliTest, AServerIniThatOthersCanReadIsWarnedAboutOnStandardError) {
   WriteFile(path,
             "[database]\nProvider=SQLite;\nPassword=;\nPersist Security Info=False;\n"
             "User ID=;\nInitial Catalog=;\nData Source=target.db\n");
-  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(
+      path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
   EXPECT_EQ(Run({"query"}).err, "");
 }
 
+// Nothing listens on port 1: the connect fails at once, whichever way the target is reached.
 TEST_F(CliTest, AnUnreachableServerFailsWithoutShowingThePassword) {
-  WriteFile(db_.config_dir() + "/server.ini",
-            "[database]\nProvider=PostgreSQL;\nPassword=Sekrit-7731;\n"
-            "Persist Security Info=False;\nUser ID=importer;\nInitial Catalog=target;\n"
-            "Data Source=127.0.0.1:1\n");
+  const char* const server_inis[] = {
+      "[database]\nProvider=PostgreSQL;\nPassword=Sekrit-7731;\n"
+      "Persist Security Info=False;\nUser ID=importer;\nInitial Catalog=target;\n"
+      "Data Source=127.0.0.1:1\n",
+      "[database]\nProvider=SQLOLEDB.1;\nPassword=Sekrit-7731;\n"
+      "Persist Security Info=False;\nUser ID=importer;\nInitial Catalog=target;\n"
+      "Data Source=127.0.0.1,1\nODBC Driver=FreeTDS\n",
+  };
+  for (const char* server_ini : server_inis) {
+    WriteFile(db_.config_dir() + "/server.ini", server_ini);
 
-  const CliRun run = Run({"query"});
+    const CliRun run = Run({"query"});
 
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_FALSE(run.err.isEmpty());
-  EXPECT_FALSE(run.err.contains("Sekrit-7731")) << run.err.toStdString();
-  EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exit_code, 1) << server_ini;
+    EXPECT_FALSE(run.err.isEmpty()) << server_ini;
+    EXPECT_FALSE(run.err.contains("Sekrit-7731")) << run.err.toStdString();
+    EXPECT_EQ(run.out, "") << server_ini;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CliEngineTest, ::testing::ValuesIn(TestEngines()),
-                         [](const auto& info) { return EngineName(info.param); });
+// The demo on the target engine: a server target is the database server.ini names.
+TEST_P(CliEngineTest, InitDemoWritesADemoThatEveryConversionTakes) {
+  const CliRun demo = Run({"init-demo", db_.config_dir(), "--target",
+                           EngineName(GetParam()).toLower(), "--shipments", "12"});
+  ASSERT_EQ(demo.exit_code, 0) << demo.err.toStdString();
+  EXPECT_EQ(demo.out, "");
+
+  const CliRun run = Run({"all"});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out.split('\n').count("导入完成！"), 6) << run.out.toStdString();
+}
+
+SEAIMPORT_ON_EVERY_ENGINE(CliEngineTest);
 
 }  // namespace
 }  // namespace seaimport::testing

@@ -1,4 +1,4 @@
-#include "db/embedded_procedures.h"
+#include "db/engines/sqlite_procedures.h"
 
 #include <QSqlQuery>
 
@@ -29,7 +29,8 @@ qint64 NextCounterValue(Connection& connection, const QString& table, const QStr
   return 1;
 }
 
-void RequireParameters(const QString& name, const QVector<QVariant*>& parameters, int count) {
+void RequireParameters(const QString& name, const QVector<ProcedureParameter>& parameters,
+                       int count) {
   if (parameters.size() != count) {
     throw DatabaseError(QStringLiteral("Procedure %1 takes %2 parameters").arg(name).arg(count),
                         name);
@@ -39,19 +40,19 @@ void RequireParameters(const QString& name, const QVector<QVariant*>& parameters
 }  // namespace
 
 void RunEmbeddedProcedure(Connection& connection, const QString& name,
-                          const QVector<QVariant*>& parameters) {
+                          QVector<ProcedureParameter>& parameters) {
   const QString procedure = name.toLower();
   if (procedure == QStringLiteral("p_id")) {
     RequireParameters(name, parameters, 1);
     const qint64 value = NextCounterValue(connection, QStringLiteral("t_sys_id"),
                                           QStringLiteral("名称"), QStringLiteral("p_id"), name);
-    *parameters[0] = QStringLiteral("%1").arg(value, 12, 10, QLatin1Char('0'));
+    parameters[0].value = QStringLiteral("%1").arg(value, 12, 10, QLatin1Char('0'));
   } else if (procedure == QStringLiteral("p_no_get")) {
     RequireParameters(name, parameters, 2);
-    const QString code = parameters[0]->toString();
+    const QString code = parameters[0].value.toString();
     const qint64 value = NextCounterValue(connection, QStringLiteral("t_sys_no"),
                                           QStringLiteral("代码"), code, name);
-    *parameters[1] = code + QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
+    parameters[1].value = code + QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
   } else if (procedure == QStringLiteral("p_op_gain")) {
     RequireParameters(name, parameters, 1);
     QSqlQuery& gain = connection.Prepared(
@@ -62,11 +63,11 @@ void RunEmbeddedProcedure(Connection& connection, const QString& name,
                        "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '付') "
                        "WHERE 编号 = ?"),
         name);
-    connection.Run(gain, {*parameters[0]}, name);
+    connection.Run(gain, {parameters[0].value}, name);
     gain.finish();
     QSqlQuery& margin = connection.Prepared(
         QStringLiteral("UPDATE t_op_seai SET 毛利 = 应收合计 - 应付合计 WHERE 编号 = ?"), name);
-    connection.Run(margin, {*parameters[0]}, name);
+    connection.Run(margin, {parameters[0].value}, name);
     margin.finish();
   } else {
     throw DatabaseError(QStringLiteral("The embedded target has no procedure %1").arg(name), name);

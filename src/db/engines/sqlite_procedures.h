@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 #include <QVector>
+
+#include "db/procedure_parameter.h"
 
 namespace seaimport {
 
@@ -12,6 +13,6 @@ class Connection;
 // the same counter tables and with the same effects as the server versions in schema/.
 // `parameters` are the procedure's parameters in declaration order; in/out ones are updated.
 void RunEmbeddedProcedure(Connection& connection, const QString& name,
-                          const QVector<QVariant*>& parameters);
+                          QVector<ProcedureParameter>& parameters);
 
 }  // namespace seaimport

@@ -1,0 +1,78 @@
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "db/connection.h"
+#include "db/database_error.h"
+#include "db/engines/engines.h"
+
+namespace seaimport {
+namespace {
+
+QString Bare(const QString& name) {
+  return name.startsWith(QLatin1Char('@')) ? name.mid(1).toLower() : name.toLower();
+}
+
+class PostgresEngine final : public Dialect {
+ public:
+  Engine engine() const override { return Engine::kPostgres; }
+  QString DriverName() const override { return QStringLiteral("QPSQL"); }
+
+  void Configure(QSqlDatabase& database, const ConnectionSettings& settings) const override {
+    database.setHostName(settings.host);
+    if (settings.port > 0) database.setPort(settings.port);
+    database.setDatabaseName(settings.database);
+    database.setUserName(settings.user);
+    database.setPassword(settings.password);
+    QString server_options = QStringLiteral("-c statement_timeout=%1")
+                                 .arg(qint64(settings.command_timeout_seconds) * 1000);
+    if (settings.read_only)
+      server_options += QStringLiteral(" -c default_transaction_read_only=on");
+    database.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;options='%2'")
+            .arg(QString::number(settings.connect_timeout_seconds), server_options));
+  }
+
+  // Unquoted names are folded to lower case, and the metadata calls take them so.
+  QString MetadataName(const QString& table) const override { return table.toLower(); }
+
+  // The server takes the whole script, function bodies and all, in one call.
+  QStringList SplitScript(const QString& script) const override { return {script}; }
+
+  QString SchemaScript(const QString& kind) const override {
+    return QStringLiteral(":/schema/%1_postgresql.sql").arg(kind);
+  }
+
+  // QPSQL cannot prepare CALL and ignores in/out binding: the call carries literals formatted by
+  // the driver, and PostgreSQL answers with one row holding the in/out parameters.
+  void CallProcedure(Connection& connection, const QString& name,
+                     QVector<ProcedureParameter>& parameters) const override {
+    QStringList literals;
+    for (const ProcedureParameter& parameter : parameters) {
+      QSqlField field(QString(), QMetaType(parameter.type));
+      field.setValue(parameter.value);
+      literals << connection.database().driver()->formatValue(field);
+    }
+    const QString sql =
+        QStringLiteral("CALL %1(%2)").arg(name, literals.join(QStringLiteral(", ")));
+    QSqlQuery query = connection.NewQuery();
+    if (!query.exec(sql)) throw connection.ErrorOf(query, name);
+    if (!query.next()) return;
+    const QSqlRecord record = query.record();
+    for (ProcedureParameter& parameter : parameters) {
+      if (parameter.direction != ProcedureParameter::Direction::kInputOutput) continue;
+      const int column = record.indexOf(Bare(parameter.name));
+      if (column >= 0) parameter.value = query.value(column);
+    }
+  }
+};
+
+}  // namespace
+
+const Dialect& PostgresDialect() {
+  static const PostgresEngine kEngine;
+  return kEngine;
+}
+
+}  // namespace seaimport

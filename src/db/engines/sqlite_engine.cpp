@@ -1,0 +1,53 @@
+#include <QFileInfo>
+
+#include "db/connection.h"
+#include "db/database_error.h"
+#include "db/engines/engines.h"
+#include "db/engines/sqlite_procedures.h"
+
+namespace seaimport {
+namespace {
+
+// The embedded target and the demo's legacy files.
+class SqliteEngine final : public Dialect {
+ public:
+  Engine engine() const override { return Engine::kSqlite; }
+  QString DriverName() const override { return QStringLiteral("QSQLITE"); }
+
+  void Configure(QSqlDatabase& database, const ConnectionSettings& settings) const override {
+    if (settings.read_only && !QFileInfo::exists(settings.database)) {
+      throw DatabaseError(QStringLiteral("Cannot connect to %1: the file %2 does not exist")
+                              .arg(settings.description, settings.database));
+    }
+    database.setDatabaseName(settings.database);
+    QStringList options{
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connect_timeout_seconds * 1000)};
+    if (settings.read_only) options << QStringLiteral("QSQLITE_OPEN_READONLY");
+    database.setConnectOptions(options.join(QLatin1Char(';')));
+  }
+
+  void AfterOpen(Connection& connection) const override {
+    if (connection.settings().read_only) return;
+    connection.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    connection.Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+  }
+
+  QString SchemaScript(const QString& kind) const override {
+    return QStringLiteral(":/schema/%1_sqlite.sql").arg(kind);
+  }
+
+  // SQLite has no stored procedures: the target's run in C++ over the same counter tables.
+  void CallProcedure(Connection& connection, const QString& name,
+                     QVector<ProcedureParameter>& parameters) const override {
+    RunEmbeddedProcedure(connection, name, parameters);
+  }
+};
+
+}  // namespace
+
+const Dialect& SqliteDialect() {
+  static const SqliteEngine kEngine;
+  return kEngine;
+}
+
+}  // namespace seaimport
