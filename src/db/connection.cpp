@@ -3,7 +3,6 @@
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
@@ -291,37 +290,26 @@ QString Connection::DriverError() const { return Scrub(ErrorText(database_.lastE
 
 void Connection::CheckTextLength(const QString& table, const QString& column, const QVariant& value,
                                  const QString& dataset) {
-  const Engine engine = dialect_->engine();
-  if (engine == Engine::kSqlite || value.typeId() != QMetaType::QString) return;
-  const QString text = value.toString();
+  if (value.typeId() != QMetaType::QString) return;
   auto limits = text_limits_.find(table.toLower());
   if (limits == text_limits_.end()) {
-    QHash<QString, TextLimit> found;
-    const QSqlRecord record = database_.record(dialect_->MetadataName(table));
-    for (int i = 0; i < record.count(); ++i) {
-      const QSqlField field = record.field(i);
-      if (field.metaType().id() != QMetaType::QString || field.length() <= 0) continue;
-      // SQL_CHAR, SQL_VARCHAR and SQL_LONGVARCHAR (1, 12, -1), not the wide types, which count
-      // UTF-16 units.
-      const bool bytes = engine == Engine::kSqlServer &&
-                         (field.typeID() == 1 || field.typeID() == 12 || field.typeID() == -1);
-      found.insert(field.name().toLower(), {int(field.length()), bytes});
-    }
-    limits = text_limits_.insert(table.toLower(), found);
+    limits = text_limits_.insert(table.toLower(), dialect_->TextLimits(*this, table));
   }
+  const QString text = value.toString();
   const auto limit = limits->constFind(column.toLower());
   // A text of at most half the length fits in every unit: no character takes more than two.
   if (limit == limits->constEnd() || text.size() <= limit->length / 2) return;
-  const qsizetype length = limit->code_page_bytes        ? Cp936ByteLength(text)
-                           : engine == Engine::kPostgres ? text.toUcs4().size()
-                                                         : text.size();
+  qsizetype length = text.size();
+  if (limit->unit == TextLimit::Unit::kCharacters) length = text.toUcs4().size();
+  if (limit->unit == TextLimit::Unit::kCodePage936Bytes) length = Cp936ByteLength(text);
   if (length <= limit->length) return;
   throw DatabaseError(
       QStringLiteral("The value is too long for %1.%2, which holds %3 %4; it has "
                      "%5: \"%6\"")
           .arg(table, column)
           .arg(limit->length)
-          .arg(limit->code_page_bytes ? QStringLiteral("bytes") : QStringLiteral("characters"))
+          .arg(limit->unit == TextLimit::Unit::kCodePage936Bytes ? QStringLiteral("bytes")
+                                                                 : QStringLiteral("characters"))
           .arg(length)
           .arg(text.left(80)),
       dataset, column);

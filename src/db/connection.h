@@ -112,10 +112,6 @@ class Connection {
   QSqlDatabase database_;
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
   QHash<QString, QStringList> primary_keys_;
-  struct TextLimit {
-    int length;
-    bool code_page_bytes;  // a SQL Server (var)char: its length counts bytes of code page 936
-  };
   QHash<QString, QHash<QString, TextLimit>> text_limits_;  // folded table -> folded column
   void EndTouchedLevel(bool committed);
 

@@ -1,6 +1,8 @@
 #include "db/dialect.h"
 
+#include <QSqlField>
 #include <QSqlIndex>
+#include <QSqlRecord>
 
 #include "db/connection.h"
 #include "db/database_error.h"
@@ -35,6 +37,17 @@ void Dialect::Rollback(Connection& connection) const {
     throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
                             .arg(connection.role(), connection.DriverError()));
   }
+}
+
+QHash<QString, TextLimit> Dialect::TextLimits(Connection& connection, const QString& table) const {
+  QHash<QString, TextLimit> limits;
+  const QSqlRecord record = connection.database().record(MetadataName(table));
+  for (int i = 0; i < record.count(); ++i) {
+    const QSqlField field = record.field(i);
+    if (field.metaType().id() != QMetaType::QString || field.length() <= 0) continue;
+    limits.insert(field.name().toLower(), {int(field.length()), TextLimit::Unit::kCharacters});
+  }
+  return limits;
 }
 
 QStringList Dialect::PrimaryKey(Connection& connection, const QString& table) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,13 @@
 namespace seaimport {
 
 class Connection;
+
+// The declared length of a text column, and what it counts.
+struct TextLimit {
+  enum class Unit { kCharacters, kUtf16Units, kCodePage936Bytes };
+  int length;
+  Unit unit;
+};
 
 // Everything that differs between the engines: how a connection is opened, the statements this
 // program writes, how a schema script is split and how a stored procedure is called. Each engine
@@ -32,6 +40,10 @@ class Dialect {
   virtual void Begin(Connection& connection) const;
   virtual void Commit(Connection& connection) const;
   virtual void Rollback(Connection& connection) const;
+
+  // The declared lengths of the text columns of `table`, by case-folded column name; empty where
+  // the engine stores texts of any length.
+  virtual QHash<QString, TextLimit> TextLimits(Connection& connection, const QString& table) const;
 
   // The primary key's columns in key order; empty when the table has none.
   virtual QStringList PrimaryKey(Connection& connection, const QString& table) const;

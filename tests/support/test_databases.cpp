@@ -58,12 +58,14 @@ ConnectionSettings SqlServerAdminSettings(const QString& scratch_dir) {
   return settings;
 }
 
+// Readable by its owner only, as a configuration that may hold a password should be.
 void WriteFile(const QString& path, const QString& text) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     throw DatabaseError(QStringLiteral("cannot write %1").arg(path));
   }
   file.write(text.toUtf8());
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString ReadScript(const QString& script) {

@@ -32,6 +32,9 @@ class SqliteEngine final : public Dialect {
     connection.Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
   }
 
+  // SQLite keeps a text of any length whatever the column declares.
+  QHash<QString, TextLimit> TextLimits(Connection&, const QString&) const override { return {}; }
+
   QString SchemaScript(const QString& kind) const override {
     return QStringLiteral(":/schema/%1_sqlite.sql").arg(kind);
   }

@@ -77,6 +77,29 @@ class SqlServerEngine final : public Dialect {
     return {QStringLiteral("ROLLBACK TRANSACTION ") + name};
   }
 
+  // The standard catalogue view, for the reason below: varchar and char count bytes of the
+  // collation's code page (936 on a Chinese installation), nvarchar and nchar UTF-16 units;
+  // (n)varchar(max) says -1 and holds any length.
+  QHash<QString, TextLimit> TextLimits(Connection& connection,
+                                       const QString& table) const override {
+    QSqlQuery& query = connection.Prepared(
+        QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
+                       "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
+                       "AND CHARACTER_MAXIMUM_LENGTH > 0"),
+        table);
+    connection.Run(query, {table}, table);
+    QHash<QString, TextLimit> limits;
+    while (query.next()) {
+      const QString type = query.value(1).toString().toLower();
+      const bool wide = type.startsWith(QLatin1Char('n'));
+      limits.insert(query.value(0).toString().toLower(),
+                    {query.value(2).toInt(),
+                     wide ? TextLimit::Unit::kUtf16Units : TextLimit::Unit::kCodePage936Bytes});
+    }
+    query.finish();
+    return limits;
+  }
+
   // The catalogue views: Qt's primaryIndex (SQLColumns, then SQLPrimaryKeys) fails through
   // FreeTDS on the test server without a message, and these views read the same on every server.
   QStringList PrimaryKey(Connection& connection, const QString& table) const override {

@@ -80,6 +80,15 @@ struct Migration {
   QString last_error;
 };
 
+// Returns once the run has written `lines` lines of its log, or has ended.
+void WaitForLogLines(QProcess& process, int lines) {
+  QByteArray out;
+  while (out.count('\n') < lines && process.state() != QProcess::NotRunning) {
+    process.waitForReadyRead(100);
+    out += process.readAllStandardOutput();
+  }
+}
+
 class CliRerunTest : public ::testing::TestWithParam<Engine> {};
 
 // A run killed at a random point and run again with --existing skip leaves the target as one
@@ -95,11 +104,7 @@ TEST_P(CliRerunTest, AKilledRunRunAgainSkippingWhatIsInEndsAsOneRun) {
   SCOPED_TRACE("killed after " + std::to_string(lines_before_kill) + " log lines");
   {
     std::unique_ptr<QProcess> process(killed.Start({"shipments", "--query", kQuery}));
-    QByteArray out;
-    while (out.count('\n') < lines_before_kill && process->state() != QProcess::NotRunning) {
-      process->waitForReadyRead(100);
-      out += process->readAllStandardOutput();
-    }
+    WaitForLogLines(*process, lines_before_kill);
     process->kill();  // SIGKILL: no chance to finish the shipment it is writing
     process->waitForFinished(10000);
   }
@@ -124,11 +129,7 @@ TEST(CliLostConnectionTest, IsOneMessageNamingTheShipment) {
   if (TestEngines().size() < 2) GTEST_SKIP() << "needs the PostgreSQL test server";
   Migration migration(Engine::kPostgres);
   std::unique_ptr<QProcess> process(migration.Start({"shipments", "--query", kQuery}));
-  QByteArray out;
-  while (out.count('\n') < 20 && process->state() != QProcess::NotRunning) {
-    process->waitForReadyRead(100);
-    out += process->readAllStandardOutput();
-  }
+  WaitForLogLines(*process, 20);
   Connection admin(QStringLiteral("admin"));
   admin.Open(migration.db.target_settings());
   admin.Exec(
@@ -152,11 +153,7 @@ TEST(CliSilentServerTest, IsReportedWhileTheRunWaits) {
   Migration migration(Engine::kPostgres);
   std::unique_ptr<QProcess> process(
       migration.Start({"--silence-notice", "1", "shipments", "--query", kQuery}));
-  QByteArray out;
-  while (out.count('\n') < 20 && process->state() != QProcess::NotRunning) {
-    process->waitForReadyRead(100);
-    out += process->readAllStandardOutput();
-  }
+  WaitForLogLines(*process, 20);
   Connection admin(QStringLiteral("admin"));
   admin.Open(migration.db.target_settings());
   QSqlQuery backends(admin.database());
