@@ -208,18 +208,15 @@ void Connection::BeginTrans() {
 }
 
 void Connection::BeginReadOnlyTrans() {
-  if (dialect_->engine() == Engine::kPostgres && depth_ == 0) {
-    // QPSQL's own BEGIN cannot carry READ ONLY; ROLLBACK ends this transaction like any other.
-    Exec(QStringLiteral("START TRANSACTION READ ONLY"));
-    ++depth_;
-    touched_.emplace_back();
-    return;
+  if (depth_ > 0) {
+    throw DatabaseError(
+        QStringLiteral("A read-only transaction cannot begin inside another on the %1 database")
+            .arg(role_));
   }
-  BeginTrans();
-  // Through ODBC the driver opens the transaction at the first statement, so this is its first.
-  if (depth_ == 1 && database_.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
-    Exec(QStringLiteral("SET TRANSACTION READ ONLY"));
-  }
+  dialect_->BeginReadOnly(*this);
+  ServerHeartbeat::Beat();
+  ++depth_;
+  touched_.emplace_back();
 }
 
 void Connection::NoteTouched(Dataset* dataset, bool was_open) {
@@ -287,6 +284,14 @@ QString Connection::SavepointName(int level) {
 }
 
 QString Connection::DriverError() const { return Scrub(ErrorText(database_.lastError())); }
+
+DatabaseError Connection::DriverFailure(const QString& what) const {
+  if (IsConnectionLost(database_.lastError())) {
+    return DatabaseError(
+        QStringLiteral("The connection to the %1 database was lost: %2").arg(role_, DriverError()));
+  }
+  return DatabaseError(what.arg(role_) + QStringLiteral(": ") + DriverError());
+}
 
 void Connection::CheckTextLength(const QString& table, const QString& column, const QVariant& value,
                                  const QString& dataset) {

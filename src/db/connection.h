@@ -96,6 +96,9 @@ class Connection {
   QString Scrub(const QString& message) const;
   // The driver's last error on the connection itself, scrubbed.
   QString DriverError() const;
+  // The driver's last failure on the connection itself: `what` (its %1 takes the role) with the
+  // driver's message, or that the connection was lost.
+  DatabaseError DriverFailure(const QString& what) const;
 
   // Text reaches this database in the code page `number` (see CodePage): a value holding a
   // character outside it is refused with its column instead of being stored as '?'.

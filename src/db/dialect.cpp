@@ -20,22 +20,19 @@ void Dialect::AfterOpen(Connection&) const {}
 
 void Dialect::Begin(Connection& connection) const {
   if (!connection.database().transaction()) {
-    throw DatabaseError(QStringLiteral("Cannot begin a transaction on the %1 database: %2")
-                            .arg(connection.role(), connection.DriverError()));
+    throw connection.DriverFailure(QStringLiteral("Cannot begin a transaction on the %1 database"));
   }
 }
 
 void Dialect::Commit(Connection& connection) const {
   if (!connection.database().commit()) {
-    throw DatabaseError(QStringLiteral("Cannot commit on the %1 database: %2")
-                            .arg(connection.role(), connection.DriverError()));
+    throw connection.DriverFailure(QStringLiteral("Cannot commit on the %1 database"));
   }
 }
 
 void Dialect::Rollback(Connection& connection) const {
   if (!connection.database().rollback()) {
-    throw DatabaseError(QStringLiteral("Cannot roll back on the %1 database: %2")
-                            .arg(connection.role(), connection.DriverError()));
+    throw connection.DriverFailure(QStringLiteral("Cannot roll back on the %1 database"));
   }
 }
 

@@ -40,6 +40,9 @@ class Dialect {
   virtual void Begin(Connection& connection) const;
   virtual void Commit(Connection& connection) const;
   virtual void Rollback(Connection& connection) const;
+  // A transaction that refuses every write where the engine can; elsewhere a plain one, which
+  // its caller's rollback undoes all the same.
+  virtual void BeginReadOnly(Connection& connection) const { Begin(connection); }
 
   // The declared lengths of the text columns of `table`, by case-folded column name; empty where
   // the engine stores texts of any length.

@@ -44,8 +44,12 @@ void ImportShipment(Workspace& ws) {
   // A shipment is written whole or not at all; on an error the balance set is read again, so it
   // never holds amounts the target does not.
   try {
-    RunInTargetTransaction(ws, QStringLiteral("shipment ") + bsno,
-                           [&] { ForRecord(bsno, [&] { had_charges = WriteShipment(ws); }); });
+    // The record is named inside, for the log line of a rollback, and around, for a begin or a
+    // commit that fails.
+    ForRecord(bsno, [&] {
+      RunInTargetTransaction(ws, QStringLiteral("shipment ") + bsno,
+                             [&] { ForRecord(bsno, [&] { had_charges = WriteShipment(ws); }); });
+    });
   } catch (...) {
     ++ws.record().shipments().failed;
     throw;

@@ -1,3 +1,6 @@
+#include <QSqlDriver>
+
+#include "db/connection.h"
 #include "db/database_error.h"
 #include "db/engines/engines.h"
 #include "db/engines/odbc_options.h"
@@ -14,6 +17,15 @@ class OdbcSourceEngine final : public Dialect {
 
   void Configure(QSqlDatabase& database, const ConnectionSettings& settings) const override {
     ConfigureOdbc(database, settings);
+  }
+
+  // The driver opens the transaction at the first statement, so this is its first; only a
+  // PostgreSQL server behind the driver is known to take it.
+  void BeginReadOnly(Connection& connection) const override {
+    Begin(connection);
+    if (connection.database().driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+      connection.Exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+    }
   }
 
   QString SchemaScript(const QString& kind) const override {

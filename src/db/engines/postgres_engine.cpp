@@ -35,6 +35,11 @@ class PostgresEngine final : public Dialect {
   }
 
   // Unquoted names are folded to lower case, and the metadata calls take them so.
+  // QPSQL's own BEGIN cannot carry READ ONLY; its ROLLBACK ends this transaction like any other.
+  void BeginReadOnly(Connection& connection) const override {
+    connection.Exec(QStringLiteral("START TRANSACTION READ ONLY"));
+  }
+
   QString MetadataName(const QString& table) const override { return table.toLower(); }
 
   // The server takes the whole script, function bodies and all, in one call.
