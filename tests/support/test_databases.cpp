@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <QThread>
 
 #include "db/connection_string.h"
 #include "db/database_error.h"
@@ -59,6 +60,20 @@ ConnectionSettings SqlServerAdminSettings(const QString& scratch_dir) {
 }
 
 // Readable by its owner only, as a configuration that may hold a password should be.
+// The test server refuses a CREATE or DROP DATABASE now and then while another one runs ("tuple
+// concurrently updated"); a later try goes through.
+void ExecCatalogChange(Connection& admin, const QString& sql) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      admin.Exec(sql);
+      return;
+    } catch (const DatabaseError&) {
+      if (attempt == 5) throw;
+      QThread::msleep(200 * attempt);
+    }
+  }
+}
+
 void WriteFile(const QString& path, const QString& text) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -135,13 +150,7 @@ TestDatabases::TestDatabases(Engine target_engine) : engine_(target_engine) {
                                 .arg(counter.fetchAndAddRelaxed(1));
       Connection admin(QStringLiteral("sqlserver-admin"));
       admin.Open(SqlServerAdminSettings(dir));
-      // The test server refuses a CREATE DATABASE now and then while another one runs
-      // ("tuple concurrently updated"); a second try goes through.
-      try {
-        admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
-      } catch (const DatabaseError&) {
-        admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
-      }
+      ExecCatalogChange(admin, QStringLiteral("CREATE DATABASE %1").arg(sqlserver_database_));
       WriteFile(dir + QStringLiteral("/server.ini"), SqlServerIni(sqlserver_database_));
       break;
     }
@@ -162,7 +171,7 @@ TestDatabases::~TestDatabases() {
   try {
     Connection admin(QStringLiteral("sqlserver-admin"));
     admin.Open(SqlServerAdminSettings(dir_.path()));
-    admin.Exec(QStringLiteral("DROP DATABASE %1").arg(sqlserver_database_));
+    ExecCatalogChange(admin, QStringLiteral("DROP DATABASE %1").arg(sqlserver_database_));
   } catch (const DatabaseError& error) {
     ADD_FAILURE() << error.what();
   }
