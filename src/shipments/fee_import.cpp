@@ -26,8 +26,8 @@ QString ChargeState(qint64 status) {
   }
 }
 
-// Writes the current carriage row as a new charge and returns the charge's customer name.
-QString WriteCharge(Workspace& ws, const QString& key) {
+// Writes the current carriage row as a new charge.
+WrittenCharge WriteCharge(Workspace& ws, NameBook& names, const QString& key) {
   Dataset& charge = ws.carriage;
   Dataset& fee = ws.t_ch_fee;
   auto text = [&charge](const QString& column) { return charge.FieldByName(column).AsString(); };
@@ -39,11 +39,11 @@ QString WriteCharge(Workspace& ws, const QString& key) {
   Put(fee, QStringLiteral("类型"), receivable ? QStringLiteral("收") : QStringLiteral("付"));
   const QString state = ChargeState(charge.FieldByName(QStringLiteral("STATUS")).AsInteger());
   if (!state.isEmpty()) Put(fee, QStringLiteral("费用状态"), state);
-  Put(fee, QStringLiteral("费用名称"), LookupFeeName(ws, text(QStringLiteral("ACCID"))));
+  Put(fee, QStringLiteral("费用名称"), LookupFeeName(names, text(QStringLiteral("ACCID"))));
   Put(fee, QStringLiteral("结算单位"),
       receivable ? QStringLiteral("委托单位") : QStringLiteral("船公司"));
   const QString customer_name =
-      LookupCustomerName(ws, QStringLiteral("费用客户名称"), text(QStringLiteral("OBJID")));
+      LookupCustomerName(names, QStringLiteral("费用客户名称"), text(QStringLiteral("OBJID")));
   Put(fee, QStringLiteral("客户名称"), customer_name);
   Put(fee, QStringLiteral("标准"), text(QStringLiteral("RTUNIT")));
   Put(fee, QStringLiteral("单价"), number(QStringLiteral("RTPRICE")));
@@ -57,7 +57,7 @@ QString WriteCharge(Workspace& ws, const QString& key) {
   Put(fee, QStringLiteral("结算金额"), number(QStringLiteral("STLAMT_L")));
   Put(fee, QStringLiteral("开票金额"), 0);
   Put(fee, QStringLiteral("录入人"),
-      LookupEmployeeName(ws, QStringLiteral("录入人"), text(QStringLiteral("INPUTBY"))));
+      LookupEmployeeName(names, QStringLiteral("录入人"), text(QStringLiteral("INPUTBY"))));
   Put(fee, QStringLiteral("录入日期"),
       DateText(charge.FieldByName(QStringLiteral("INPUTDATE")).AsDateTime()));
   for (const QString& flag :
@@ -67,12 +67,24 @@ QString WriteCharge(Workspace& ws, const QString& key) {
     Put(fee, flag, 0);
   }
   fee.Post();
-  return customer_name;
+  return {fee.FieldByName(QStringLiteral("CH_ID")).Value(), customer_name, currency, receivable};
 }
 
 }  // namespace
 
-bool ImportFees(Workspace& ws, const QString& key) {
+void AddChargeNameQuestions(Dataset& charges, std::vector<NameBook::Question>& questions) {
+  for (charges.First(); !charges.Eof(); charges.Next()) {
+    for (const auto& [query, column] :
+         {std::pair{NameQuery::kFeeName, QStringLiteral("ACCID")},
+          std::pair{NameQuery::kClientShortName, QStringLiteral("OBJID")},
+          std::pair{NameQuery::kEmployeeName, QStringLiteral("INPUTBY")}}) {
+      const QString code = charges.FieldByName(column).AsString();
+      if (!IsBlankCode(code)) questions.emplace_back(query, code);
+    }
+  }
+}
+
+bool ImportFees(Workspace& ws, NameBook& names, const QString& key) {
   Dataset& charges = ws.carriage;  // stays open and follows busicard to the next shipment
   charges.Open();
   if (charges.RecordCount() == 0) return false;
@@ -81,9 +93,9 @@ bool ImportFees(Workspace& ws, const QString& key) {
   fee.SetParam(QStringLiteral("key"), key);
   fee.Open();
   for (charges.First(); !charges.Eof(); charges.Next()) {
-    const QString customer_name = WriteCharge(ws, key);
+    const WrittenCharge charge = WriteCharge(ws, names, key);
     if (charges.FieldByName(QStringLiteral("STLAMT_L")).AsFloat() != 0) {
-      ImportSettlements(ws, key, customer_name);
+      ImportSettlements(ws, names, key, charge);
     }
   }
   return true;

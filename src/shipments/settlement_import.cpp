@@ -25,7 +25,7 @@ QString AmountColumn(bool rmb) {
 
 // Books the line on the balance of its customer name and day and returns that balance's
 // document number. The balance set is held in memory, so finding a balance costs no query.
-QString BookOnBalance(Workspace& ws, const Booking& booking) {
+QString BookOnBalance(Workspace& ws, NameBook& names, const Booking& booking) {
   Dataset& balance = ws.t_ch_balance;
   Dataset& line = ws.stlitems;
   if (balance.Locate(QStringLiteral("客户名称;结算日期"), {booking.customer_name, booking.day})) {
@@ -42,7 +42,7 @@ QString BookOnBalance(Workspace& ws, const Booking& booking) {
   Put(balance, QStringLiteral("结算方式"), line.FieldByName(QStringLiteral("STLMODE")).AsString());
   Put(balance, QStringLiteral("客户名称"), booking.customer_name);
   Put(balance, QStringLiteral("结算人"),
-      LookupEmployeeName(ws, QStringLiteral("结算人"),
+      LookupEmployeeName(names, QStringLiteral("结算人"),
                          line.FieldByName(QStringLiteral("OPNAME")).AsString()));
   Put(balance, QStringLiteral("结算日期"), booking.day);
   Put(balance, QStringLiteral("自动"), 1);
@@ -69,7 +69,8 @@ double SettlementAmount(double rmb_debit, double rmb_credit, double usd_debit, d
   return double(sum);
 }
 
-void ImportSettlements(Workspace& ws, const QString& key, const QString& customer_name) {
+void ImportSettlements(Workspace& ws, NameBook& names, const QString& key,
+                       const WrittenCharge& charge) {
   Dataset& items = ws.stlitems;  // follows the current charge through its master link
   Dataset& lines = ws.t_ch_fee_do;
   items.Open();
@@ -86,15 +87,13 @@ void ImportSettlements(Workspace& ws, const QString& key, const QString& custome
     const double amount = SettlementAmount(rmb_debit, rmb_credit, usd_debit, usd_credit);
     Put(lines, QStringLiteral("金额"), amount);
     Put(lines, QStringLiteral("原始金额"), amount);
-    const QString currency = ws.carriage.FieldByName(QStringLiteral("FCURRID")).AsString();
-    Put(lines, QStringLiteral("币别"), ChargeCurrency(currency));
-    Put(lines, QStringLiteral("CH_ID"), ws.t_ch_fee.FieldByName(QStringLiteral("CH_ID")).Value());
+    Put(lines, QStringLiteral("币别"), ChargeCurrency(charge.currency));
+    Put(lines, QStringLiteral("CH_ID"), charge.ch_id);
     Put(lines, QStringLiteral("业务编号"), key);
-    const Booking booking{
-        customer_name, DateText(items.FieldByName(QStringLiteral("stldate")).AsDateTime()),
-        ws.carriage.FieldByName(QStringLiteral("DRCR")).AsString() == QStringLiteral("D"),
-        IsRmbCharge(currency), amount};
-    Put(lines, QStringLiteral("工作编号"), BookOnBalance(ws, booking));
+    const Booking booking{charge.customer_name,
+                          DateText(items.FieldByName(QStringLiteral("stldate")).AsDateTime()),
+                          charge.receivable, IsRmbCharge(charge.currency), amount};
+    Put(lines, QStringLiteral("工作编号"), BookOnBalance(ws, names, booking));
     lines.Post();
   }
 }

@@ -1,7 +1,10 @@
 #include "shipments/shipment_header.h"
 
+#include <array>
+
 #include "db/value_reading.h"
 #include "shipments/document_numbers.h"
+#include "shipments/name_book.h"
 #include "shipments/name_lookups.h"
 #include "shipments/target_row.h"
 #include "shipments/week_of_year.h"
@@ -39,14 +42,53 @@ QString FreightTerms(const QString& mblfrt) {
   return {};
 }
 
+// The party columns: the target column, which is also the label of a log line, and the legacy
+// customer id it is named from.
+struct Party {
+  const char16_t* label;
+  const char16_t* id_column;
+};
+constexpr std::array<Party, 10> kParties{{{u"委托单位", u"CONTROLLERID"},
+                                          {u"发货人", u"SHIPPERID"},
+                                          {u"收货人", u"CONSIGNEEID"},
+                                          {u"通知人", u"NOTIFYPARTYID"},
+                                          {u"代理", u"DAGENTID"},
+                                          {u"场站", u"YARDID"},
+                                          {u"船公司", u"CARRIERID"},
+                                          {u"货代公司", u"FCARRIERID"},
+                                          {u"报关行", u"CUSTBROKERID"},
+                                          {u"承运车队", u"MOTORID"}}};
+
+QString PartyIdColumn(const QString& label) {
+  for (const Party& party : kParties) {
+    if (label == QStringView(party.label)) return QString::fromUtf16(party.id_column);
+  }
+  return {};
+}
+
 }  // namespace
 
-void MapShipmentHeader(Workspace& ws, const QString& key) {
+void AddHeaderNameQuestions(Dataset& card, std::vector<NameBook::Question>& questions) {
+  auto add = [&](NameQuery query, const QString& column) {
+    const QString code = card.FieldByName(column).AsString();
+    if (!IsBlankCode(code)) questions.emplace_back(query, code);
+  };
+  for (const Party& party : kParties) {
+    add(NameQuery::kClientShortName, QString::fromUtf16(party.id_column));
+  }
+  add(NameQuery::kLegacyVessel, QStringLiteral("VSLID"));
+  add(NameQuery::kEmployeeName, QStringLiteral("OPID"));
+  add(NameQuery::kDeptByCode, QStringLiteral("OPID"));
+  add(NameQuery::kDeptByName, QStringLiteral("SALEID"));
+  add(NameQuery::kBranchName, QStringLiteral("OPID"));
+}
+
+void MapShipmentHeader(Workspace& ws, NameBook& names, const QString& key) {
   Dataset& card = ws.busicard;
   Dataset& row = ws.t_op_seae;
   auto text = [&card](const QString& column) { return card.FieldByName(column).AsString(); };
-  auto customer = [&ws, &text](const QString& label, const QString& column) {
-    return LookupCustomerName(ws, label, text(column));
+  auto customer = [&names, &text](const QString& label) {
+    return LookupCustomerName(names, label, text(PartyIdColumn(label)));
   };
   auto later_date = [&row, &card](const QString& target, const QString& column) {
     const WallClock value = card.FieldByName(column).AsDateTime();
@@ -72,20 +114,16 @@ void MapShipmentHeader(Workspace& ws, const QString& key) {
       WeekOfYear(row.FieldByName(QStringLiteral("会计期间")).AsDateTime().date()));
   const QString mode = ShipmentMode(text(QStringLiteral("BSTYPE")));
   if (!mode.isEmpty()) Put(row, QStringLiteral("装运方式"), mode);
-  Put(row, QStringLiteral("委托单位"),
-      customer(QStringLiteral("委托单位"), QStringLiteral("CONTROLLERID")));
-  Put(row, QStringLiteral("发货人"),
-      customer(QStringLiteral("发货人"), QStringLiteral("SHIPPERID")));
-  Put(row, QStringLiteral("收货人"),
-      customer(QStringLiteral("收货人"), QStringLiteral("CONSIGNEEID")));
-  Put(row, QStringLiteral("通知人"),
-      customer(QStringLiteral("通知人"), QStringLiteral("NOTIFYPARTYID")));
+  Put(row, QStringLiteral("委托单位"), customer(QStringLiteral("委托单位")));
+  Put(row, QStringLiteral("发货人"), customer(QStringLiteral("发货人")));
+  Put(row, QStringLiteral("收货人"), customer(QStringLiteral("收货人")));
+  Put(row, QStringLiteral("通知人"), customer(QStringLiteral("通知人")));
   Put(row, QStringLiteral("发货人代码"), text(QStringLiteral("SHIPPER")));
   Put(row, QStringLiteral("收货人代码"), text(QStringLiteral("CONSIGNEE")));
   Put(row, QStringLiteral("通知人代码"), text(QStringLiteral("NOTIFYPARTY")));
-  Put(row, QStringLiteral("代理"), customer(QStringLiteral("代理"), QStringLiteral("DAGENTID")));
-  Put(row, QStringLiteral("场站"), customer(QStringLiteral("场站"), QStringLiteral("YARDID")));
-  Put(row, QStringLiteral("船名"), LookupVesselName(ws, text(QStringLiteral("VSLID"))));
+  Put(row, QStringLiteral("代理"), customer(QStringLiteral("代理")));
+  Put(row, QStringLiteral("场站"), customer(QStringLiteral("场站")));
+  Put(row, QStringLiteral("船名"), LookupVesselName(names, text(QStringLiteral("VSLID"))));
   Put(row, QStringLiteral("航次"), text(QStringLiteral("VOYNO")));
   later_date(QStringLiteral("进口日期"), QStringLiteral("ETD"));
   Put(row, QStringLiteral("装货港"), text(QStringLiteral("PORTLOAD")));
@@ -105,26 +143,23 @@ void MapShipmentHeader(Workspace& ws, const QString& key) {
   Put(row, QStringLiteral("其他箱型"), 0);
   Put(row, QStringLiteral("箱TEU"), 0);
   const QString opid = text(QStringLiteral("OPID"));
-  Put(row, QStringLiteral("录入人"), LookupEmployeeName(ws, QStringLiteral("录入人"), opid));
+  Put(row, QStringLiteral("录入人"), LookupEmployeeName(names, QStringLiteral("录入人"), opid));
   Put(row, QStringLiteral("录入日期"),
       DateText(card.FieldByName(QStringLiteral("BSDATE")).AsDateTime()));
-  Put(row, QStringLiteral("操作员"), LookupEmployeeName(ws, QStringLiteral("操作员"), opid));
+  Put(row, QStringLiteral("操作员"), LookupEmployeeName(names, QStringLiteral("操作员"), opid));
   Put(row, QStringLiteral("揽货人"), text(QStringLiteral("SALEID")));
-  Put(row, QStringLiteral("客服员"), LookupEmployeeName(ws, QStringLiteral("客服员"), opid));
+  Put(row, QStringLiteral("客服员"), LookupEmployeeName(names, QStringLiteral("客服员"), opid));
   Put(row, QStringLiteral("航线"), text(QStringLiteral("LANEID")));
-  Put(row, QStringLiteral("船公司"),
-      customer(QStringLiteral("船公司"), QStringLiteral("CARRIERID")));
-  Put(row, QStringLiteral("货代公司"),
-      customer(QStringLiteral("货代公司"), QStringLiteral("FCARRIERID")));
-  Put(row, QStringLiteral("报关行"),
-      customer(QStringLiteral("报关行"), QStringLiteral("CUSTBROKERID")));
+  Put(row, QStringLiteral("船公司"), customer(QStringLiteral("船公司")));
+  Put(row, QStringLiteral("货代公司"), customer(QStringLiteral("货代公司")));
+  Put(row, QStringLiteral("报关行"), customer(QStringLiteral("报关行")));
   Put(row, QStringLiteral("备注"), text(QStringLiteral("REMARKS")));
-  Put(row, QStringLiteral("承运车队"),
-      customer(QStringLiteral("承运车队"), QStringLiteral("MOTORID")));
+  Put(row, QStringLiteral("承运车队"), customer(QStringLiteral("承运车队")));
   later_date(QStringLiteral("报关日期"), QStringLiteral("CUSTBROKERTIME"));
-  Put(row, QStringLiteral("操作部门"), LookupDeptNameByCode(ws, QStringLiteral("操作部门"), opid));
+  Put(row, QStringLiteral("操作部门"),
+      LookupDeptNameByCode(names, QStringLiteral("操作部门"), opid));
   Put(row, QStringLiteral("销售部门"),
-      LookupDeptNameByName(ws, QStringLiteral("销售部门"), text(QStringLiteral("SALEID"))));
+      LookupDeptNameByName(names, QStringLiteral("销售部门"), text(QStringLiteral("SALEID"))));
   Put(row, QStringLiteral("业务来源"), text(QStringLiteral("MARKET")));
   Put(row, QStringLiteral("来源明细"), text(QStringLiteral("MARKETNAME")));
   Put(row, QStringLiteral("财务"), 0);
@@ -133,7 +168,7 @@ void MapShipmentHeader(Workspace& ws, const QString& key) {
         QStringLiteral("报关标准"), QStringLiteral("报检标准")}) {
     Put(row, standard, key);
   }
-  Put(row, QStringLiteral("分部名称"), LookupBranchName(ws, QStringLiteral("分部名称"), opid));
+  Put(row, QStringLiteral("分部名称"), LookupBranchName(names, QStringLiteral("分部名称"), opid));
   row.Post();
 }
 

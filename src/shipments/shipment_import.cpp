@@ -3,6 +3,7 @@
 #include "shipments/container_import.h"
 #include "shipments/document_numbers.h"
 #include "shipments/fee_import.h"
+#include "shipments/name_book.h"
 #include "shipments/shipment_header.h"
 #include "shipments/shipments_in_target.h"
 #include "workspace/log_time_stamp.h"
@@ -19,24 +20,35 @@ void CloseShipmentDatasets(Workspace& ws) {
   ws.t_op_seae.Close();
 }
 
+// The names the shipment's header and charges need, asked together before anything is written.
+void AskShipmentNames(Workspace& ws, NameBook& names) {
+  std::vector<NameBook::Question> questions;
+  AddHeaderNameQuestions(ws.busicard, questions);
+  ws.carriage.Open();  // stays open and follows busicard to the next shipment
+  AddChargeNameQuestions(ws.carriage, questions);
+  names.Ask(questions);
+}
+
 // Header, containers, charges with their settlements, and the profit of one shipment. Returns
 // whether the shipment had charges.
-bool WriteShipment(Workspace& ws) {
+bool WriteShipment(Workspace& ws, NameBook& names) {
+  names.StartShipment();
+  AskShipmentNames(ws, names);
   const QString key = NewRecordId(ws);
   Dataset& shipment = ws.t_op_seae;
   shipment.SetSql(QStringLiteral("select * from t_op_seai where 编号=:key"));
   shipment.SetParam(QStringLiteral("key"), key);
   shipment.Open();
   shipment.Insert();
-  MapShipmentHeader(ws, key);
+  MapShipmentHeader(ws, names, key);
   ImportContainers(ws, key);
-  if (!ImportFees(ws, key)) return false;
+  if (!ImportFees(ws, names, key)) return false;
   ws.p_op_gain.ParamByName(QStringLiteral("@con_no")) = key;
   ws.p_op_gain.ExecProc();
   return true;
 }
 
-void ImportShipment(Workspace& ws) {
+void ImportShipment(Workspace& ws, NameBook& names) {
   const QString bsno = ws.busicard.FieldByName(QStringLiteral("BSNO")).AsString();
   CloseShipmentDatasets(ws);
   ws.record().SetCurrentRecord(bsno);
@@ -47,8 +59,9 @@ void ImportShipment(Workspace& ws) {
     // The record is named inside, for the log line of a rollback, and around, for a begin or a
     // commit that fails.
     ForRecord(bsno, [&] {
-      RunInTargetTransaction(ws, QStringLiteral("shipment ") + bsno,
-                             [&] { ForRecord(bsno, [&] { had_charges = WriteShipment(ws); }); });
+      RunInTargetTransaction(ws, QStringLiteral("shipment ") + bsno, [&] {
+        ForRecord(bsno, [&] { had_charges = WriteShipment(ws, names); });
+      });
     });
   } catch (...) {
     ++ws.record().shipments().failed;
@@ -74,11 +87,12 @@ void ImportShipments(Workspace& ws) {
   ws.t_code_ctn_de.Open();
   ws.t_ch_balance.Open();
   ws.record().RecordsRead(count);
+  NameBook names(ws, ws.cache_lookups);
   for (shipments.First(); !shipments.Eof(); shipments.Next()) {
     if (in_target.contains(shipments.FieldByName(QStringLiteral("BSNO")).AsString())) {
       ++ws.record().shipments().skipped;
     } else {
-      ImportShipment(ws);
+      ImportShipment(ws, names);
     }
     ws.progress().Step();
   }

@@ -48,6 +48,9 @@ class Workspace {
 
   // The operator's choice for the next shipment conversion.
   ExistingShipments existing_shipments = ExistingShipments::kImportAgain;
+  // Whether the shipment conversion reads each looked-up name once per run (a snapshot that
+  // assumes nobody changes customers, staff or fee names meanwhile) instead of once per shipment.
+  bool cache_lookups = false;
 
   OperatorLog& log() { return log_; }
   Progress& progress() { return progress_; }

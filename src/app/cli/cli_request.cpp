@@ -139,6 +139,11 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
                      "(its 委托编号 is their BSNO), as after a stopped run: skip them, or import "
                      "them again under new keys (the default)."),
       QStringLiteral("skip|again"));
+  const QCommandLineOption cache_lookups(
+      QStringLiteral("cache-lookups"),
+      QStringLiteral("shipments: read each looked-up name (customer, staff, fee, vessel) once per "
+                     "run, misses included, instead of once per shipment. Assumes that nobody "
+                     "changes customers, staff or fee names during the run."));
   const QCommandLineOption silence_notice(
       QStringLiteral("silence-notice"),
       QStringLiteral("After S seconds without an answer from the database, the progress says so "
@@ -149,8 +154,8 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("init-demo: sqlite (default), or sqlserver or postgresql for the target "
                      "that server.ini in the demo directory names."),
       QStringLiteral("ENGINE"));
-  parser.addOptions(
-      {config, shipments, seed, query, dry_run, report, existing, silence_notice, target});
+  parser.addOptions({config, shipments, seed, query, dry_run, report, existing, cache_lookups,
+                     silence_notice, target});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Commands to run."),
                                QStringLiteral("COMMAND..."));
   if (!parser.parse(arguments)) throw UsageError(parser.errorText());
@@ -180,6 +185,11 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
     if (!Uses(request.commands, {QStringLiteral("shipments")})) {
       throw UsageError(QStringLiteral("--existing belongs to shipments"));
     }
+  }
+
+  request.cache_lookups = parser.isSet(cache_lookups);
+  if (request.cache_lookups && !Uses(request.commands, {QStringLiteral("shipments")})) {
+    throw UsageError(QStringLiteral("--cache-lookups belongs to shipments"));
   }
 
   if ((parser.isSet(shipments) || parser.isSet(seed) || parser.isSet(target)) &&

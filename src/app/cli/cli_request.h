@@ -33,6 +33,7 @@ struct CliRequest {
   bool dry_run = false;           // --dry-run: the target keeps nothing of the conversions
   std::optional<QString> report;  // --report: the JSON file of the run's summaries
   ExistingShipments existing = ExistingShipments::kImportAgain;  // --existing skip|again
+  bool cache_lookups = false;                                    // --cache-lookups
   int silence_notice_seconds = 60;  // --silence-notice: when a silent database is reported
 };
 

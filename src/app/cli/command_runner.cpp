@@ -46,6 +46,7 @@ int RunCommands(const CliRequest& request, Console& console) {
       workspace = std::make_unique<Workspace>(console, console);
       workspace->Connect(request.config_dir);
       workspace->existing_shipments = request.existing;
+      workspace->cache_lookups = request.cache_lookups;
       if (request.dry_run) dry_run = std::make_unique<DryRun>(*workspace);
     }
     return *workspace;
