@@ -114,6 +114,8 @@ class Cursor {
   void Unload();
   void RequireActive(const char* operation);
   void Moved() { ++move_serial_; }
+  // The bookmark that the row being inserted gets once stored.
+  Bookmark NextBookmark() const { return next_id_; }
 
  private:
   struct Row {

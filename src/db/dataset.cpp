@@ -96,7 +96,18 @@ void Dataset::Open() {
   Run();
 }
 
+void Dataset::OpenForAppend() {
+  if (Active()) return;
+  if (columns_sql_ != statement_.positional_sql) {
+    Run();
+    return;
+  }
+  connection_.NoteTouched(this, false);
+  Load(result_layout_, {});
+}
+
 void Dataset::Close() {
+  held_rows_.clear();
   if (Active()) Unload();
 }
 
@@ -181,6 +192,10 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
     bound << values[column];
     names << columns()[column].name;
   }
+  if (held_writes_ == HeldWrites::kInsertsAndUpdates && connection_.InTransaction()) {
+    held_rows_.insert(NextBookmark(), connection_.HoldInsert(plan.table, names, bound, name()));
+    return values;
+  }
   QSqlQuery& query = connection_.Prepared(plan.sql, name());
   connection_.Run(query, bound, name(), names);
   QVector<QVariant> stored = values;
@@ -192,6 +207,24 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
     observer->RowsInserted(plan.table, 1);
   }
   return stored;
+}
+
+// An edit of a row whose insert is still held goes into that insert.
+bool Dataset::ChangeHeldRow(const QStringList& names, const QVariantList& values) {
+  const auto ticket = held_rows_.constFind(GetBookmark());
+  if (ticket == held_rows_.constEnd()) return false;
+  Connection::HeldWrite* row = connection_.HeldInsert(*ticket);
+  if (row == nullptr) return false;
+  for (int i = 0; i < names.size(); ++i) {
+    const qsizetype column = row->names.indexOf(names[i]);
+    if (column >= 0) {
+      row->values[column] = values[i];
+    } else {
+      row->names << names[i];
+      row->values << values[i];
+    }
+  }
+  return true;
 }
 
 void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVariant>& values,
@@ -208,6 +241,11 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
   if (names.isEmpty()) return;
   connection_.NoteTouched(this, true);
   const QString table = UpdateTable();
+  if (ChangeHeldRow(names, bound)) {
+    // Still an update of the row, for what the run says it wrote, merely sent with its insert.
+    if (RowWriteObserver* observer = connection_.write_observer()) observer->RowUpdated(table);
+    return;
+  }
   const QStringList key = connection_.PrimaryKey(table);
   for (const QString& key_column : key) {
     const int column = ColumnIndex(key_column);
@@ -215,10 +253,20 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
       throw DatabaseError(QStringLiteral("The key column of %1 is not in the query").arg(table),
                           name(), key_column);
     }
+    // A held insert's row lacks what the database filled in, its key among them.
+    if (!original[column].isValid() || original[column].isNull()) {
+      throw DatabaseError(
+          QStringLiteral("The row of %1 to update has no %2 yet").arg(table, key_column), name(),
+          key_column);
+    }
     bound << original[column];
   }
-  QSqlQuery& query =
-      connection_.Prepared(connection_.dialect().UpdateByKey(table, names, key), name());
+  const QString sql = connection_.dialect().UpdateByKey(table, names, key);
+  if (held_writes_ != HeldWrites::kNone && connection_.InTransaction()) {
+    connection_.HoldUpdate(sql, bound, names + key, int(key.size()), table, name());
+    return;
+  }
+  QSqlQuery& query = connection_.Prepared(sql, name());
   connection_.Run(query, bound, name(), names + key);
   query.finish();
   if (RowWriteObserver* observer = connection_.write_observer()) observer->RowUpdated(table);

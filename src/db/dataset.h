@@ -5,12 +5,11 @@
 #include <QVariant>
 #include <functional>
 
+#include "db/connection.h"
 #include "db/cursor.h"
 #include "db/statement.h"
 
 namespace seaimport {
-
-class Connection;
 
 // A query on one connection with a client-side cursor over its result. It can append and edit
 // rows of the table it reads, follow a master dataset, and run statements that return no rows.
@@ -34,8 +33,17 @@ class Dataset : public Cursor {
   void SetAfterInsert(std::function<void(Dataset&)> handler) { after_insert_ = std::move(handler); }
   // The table that Post writes to, when it is not the one after "from".
   void SetUpdateTable(const QString& table) { update_table_ = table; }
+  // Which writes of Post, inside a transaction, are held back on the connection (see
+  // Connection::HoldInsert) instead of sent at once. Held inserts are for rows whose
+  // database-filled columns nobody reads: they stay empty in memory. An edit of a row whose insert
+  // is not sent yet changes that insert.
+  enum class HeldWrites { kNone, kUpdates, kInsertsAndUpdates };
+  void SetHeldWrites(HeldWrites held) { held_writes_ = held; }
 
   void Open();  // no-op when open
+  // Opens to append rows to a result the caller knows is empty (a key just drawn, a select of no
+  // rows), without asking the database once the statement's columns are known.
+  void OpenForAppend();
   void Close();
   void Requery();
   void ExecSQL();
@@ -52,6 +60,7 @@ class Dataset : public Cursor {
   QVariantList BoundValues();
   void Run();
   QString UpdateTable() const;
+  bool ChangeHeldRow(const QStringList& names, const QVariantList& values);
 
   Connection& connection_;
   QString sql_;
@@ -63,6 +72,8 @@ class Dataset : public Cursor {
   std::function<void(Dataset&)> after_insert_;
   QString update_table_;
   bool refreshing_ = false;
+  HeldWrites held_writes_ = HeldWrites::kNone;
+  QHash<Bookmark, Connection::HeldTicket> held_rows_;
   // Read once per statement text: the result's columns.
   QString columns_sql_;
   SharedLayout result_layout_;

@@ -76,6 +76,14 @@ QString Dialect::Insert(const QString& table, const QStringList& columns,
   return QStringLiteral("INSERT INTO %1 %2 RETURNING %3").arg(table, values, QuotedList(returning));
 }
 
+QString Dialect::InsertRows(const QString& table, const QStringList& columns, int rows) const {
+  const QString row = QStringLiteral("(%1)").arg(Markers(int(columns.size())));
+  QStringList values;
+  for (int i = 0; i < rows; ++i) values << row;
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+      .arg(table, QuotedList(columns), values.join(QStringLiteral(", ")));
+}
+
 QString Dialect::UpdateByKey(const QString& table, const QStringList& columns,
                              const QStringList& key_columns) const {
   QStringList sets;

@@ -56,6 +56,8 @@ class Dialect {
   // defaults and identities); no result when `returning` is empty.
   virtual QString Insert(const QString& table, const QStringList& columns,
                          const QStringList& returning) const;
+  // An insert of `rows` rows of the same columns, returning nothing.
+  QString InsertRows(const QString& table, const QStringList& columns, int rows) const;
   QString UpdateByKey(const QString& table, const QStringList& columns,
                       const QStringList& key_columns) const;
   // A result with the table's columns and no row, opened to append rows.

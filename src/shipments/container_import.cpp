@@ -28,7 +28,7 @@ void ImportContainers(Workspace& ws, const QString& key) {
     Dataset& containers = ws.t_op_ctn;
     containers.SetSql(QStringLiteral("select * from t_op_ctn where 编号=:key"));
     containers.SetParam(QStringLiteral("key"), key);
-    containers.Open();
+    containers.OpenForAppend();  // the key is new
     for (lines.First(); !lines.Eof(); lines.Next()) {
       const QString cntr = lines.FieldByName(QStringLiteral("CNTR")).AsString();
       if (cntr.size() != 4) continue;

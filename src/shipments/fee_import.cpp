@@ -91,7 +91,7 @@ bool ImportFees(Workspace& ws, NameBook& names, const QString& key) {
   Dataset& fee = ws.t_ch_fee;
   fee.SetSql(QStringLiteral("select * from t_ch_fee where 编号=:key"));
   fee.SetParam(QStringLiteral("key"), key);
-  fee.Open();
+  fee.OpenForAppend();  // the key is new
   for (charges.First(); !charges.Eof(); charges.Next()) {
     const WrittenCharge charge = WriteCharge(ws, names, key);
     if (charges.FieldByName(QStringLiteral("STLAMT_L")).AsFloat() != 0) {

@@ -75,7 +75,7 @@ void ImportSettlements(Workspace& ws, NameBook& names, const QString& key,
   Dataset& lines = ws.t_ch_fee_do;
   items.Open();
   items.First();
-  lines.Open();
+  lines.OpenForAppend();  // selects no row
   for (; !items.Eof(); items.Next()) {
     lines.Insert();
     Put(lines, QStringLiteral("类型"), 3);

@@ -38,7 +38,7 @@ bool WriteShipment(Workspace& ws, NameBook& names) {
   Dataset& shipment = ws.t_op_seae;
   shipment.SetSql(QStringLiteral("select * from t_op_seai where 编号=:key"));
   shipment.SetParam(QStringLiteral("key"), key);
-  shipment.Open();
+  shipment.OpenForAppend();  // the key is new
   shipment.Insert();
   MapShipmentHeader(ws, names, key);
   ImportContainers(ws, key);

@@ -27,6 +27,13 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
   carriage.SetMaster(&busicard);
   stlitems.SetMaster(&carriage);
   target.SetWriteObserver(&record_);
+  // The shipment conversion reads nothing back that the target fills into these rows, so their
+  // writes wait on the connection and go together, as few statements as the rows allow. A new
+  // balance is sent at once: its key is the target's, and later lines update it by that key.
+  for (Dataset* dataset : {&t_op_seae, &t_op_ctn, &t_ch_fee_do}) {
+    dataset->SetHeldWrites(Dataset::HeldWrites::kInsertsAndUpdates);
+  }
+  t_ch_balance.SetHeldWrites(Dataset::HeldWrites::kUpdates);
 }
 
 void Workspace::Connect(const QString& config_dir) {
