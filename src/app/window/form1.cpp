@@ -29,10 +29,12 @@ class TForm1::BusyScope {
     if (!outermost_) return;
     form_.busy_ = true;
     qApp->installEventFilter(&form_);
+    form_.silence_notice_.Start();
   }
   ~BusyScope() {
     if (!outermost_) return;
     QCoreApplication::processEvents();
+    form_.silence_notice_.Stop();
     qApp->removeEventFilter(&form_);
     form_.busy_ = false;
   }
@@ -66,6 +68,7 @@ TForm1::TForm1(QString config_dir, MessageSink* sink, QWidget* parent)
       sink_(sink == nullptr ? own_sink_.get() : sink),
       log_(*Memo1),
       progress_(*ProgressBar1),
+      silence_notice_(progress_),
       feedback_(*this, log_, progress_),
       workspace_(feedback_, feedback_) {
   BuildControls();

@@ -9,6 +9,7 @@
 #include "app/window/cursor_table_model.h"
 #include "app/window/message_sink.h"
 #include "app/window/queued_feedback.h"
+#include "app/window/silence_notice.h"
 #include "app/window/window_feedback.h"
 #include "app/window/workspace_thread.h"
 #include "shipments/shipments_in_target.h"
@@ -51,6 +52,8 @@ class TForm1 : public QWidget {
   // Runs work on the workspace's thread, which owns the connections and datasets, and returns
   // when it has ended; the window repaints meanwhile but takes no input.
   void InWorkspace(const std::function<void(Workspace&)>& work);
+  // A database silent for this long is reported on the bar while the window waits for it.
+  void SetSilenceNoticeSeconds(int seconds) { silence_notice_.SetThresholdSeconds(seconds); }
   // True while a handler runs: the window then takes no input and cannot be closed.
   bool Busy() const { return busy_; }
 
@@ -97,6 +100,7 @@ class TForm1 : public QWidget {
   bool busy_ = false;
   MemoLog log_;
   BarProgress progress_;
+  SilenceNotice silence_notice_;
   QueuedFeedback feedback_;
   WorkspaceThread workspace_;
   CursorTableModel busicard_model_;

@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "db/server_heartbeat.h"
+
 namespace seaimport {
 
 void MemoLog::Add(const QString& line) { memo_.appendPlainText(line); }
@@ -26,11 +28,26 @@ void BarProgress::Step() {
   ShowRate(bar_.value() >= bar_.maximum());
 }
 
+void BarProgress::Silence(int seconds) {
+  if (seconds == silent_seconds_) return;
+  silent_seconds_ = seconds;
+  ShowText();
+}
+
 void BarProgress::ShowRate(bool force) {
   if (!force && since_text_.isValid() && since_text_.elapsed() < kTextIntervalMs) return;
   since_text_.restart();
   meter_.Update(bar_.value(), clock_.elapsed());
-  QString text = meter_.Text();
+  rate_text_ = meter_.Text();
+  ShowText();
+}
+
+void BarProgress::ShowText() {
+  QString text = rate_text_;
+  if (silent_seconds_ > 0) {
+    if (!text.isEmpty()) text += QStringLiteral("  ");
+    text += ServerHeartbeat::NoticeText(silent_seconds_);
+  }
   bar_.setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%%")));
 }
 
