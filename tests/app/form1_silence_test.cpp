@@ -3,7 +3,6 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
-#include <algorithm>
 
 #include "app/qt_printers.h"
 #include "app/recording_sink.h"
@@ -14,19 +13,20 @@
 namespace seaimport::testing {
 namespace {
 
-bool HavePostgres() {
-  const std::vector<Engine> engines = TestEngines();
-  return std::ranges::find(engines, Engine::kPostgres) != engines.end();
-}
+// Polls of the bar after which the test lets the run go on even without the notices, so that a
+// window that never says anything fails instead of waiting for ever.
+constexpr int kGiveUpAfterPolls = 1200;
 
-// A target that keeps a conversion waiting: another session holds a table the conversion needs,
-// as a frozen server would, until the test lets go of it.
-TEST(Form1SilenceTest, TheBarSaysHowLongTheDatabaseHasBeenSilentUntilTheRunGoesOn) {
-  if (!HavePostgres()) GTEST_SKIP() << "needs the test PostgreSQL server";
-  TestDatabases db(Engine::kPostgres);
-  // Should the lock never go, the conversion fails instead of waiting for ever.
-  db.ExecTarget(QStringLiteral("ALTER DATABASE \"%1\" SET lock_timeout = '60s'")
-                    .arg(db.target_settings().database));
+class Form1SilenceTest : public ::testing::TestWithParam<Engine> {};
+
+// A target that keeps a conversion waiting, as a frozen server would: another session has
+// inserted, and not yet committed, the department the conversion is about to add, so the
+// conversion's insert waits for that session to decide.
+TEST_P(Form1SilenceTest, TheBarSaysHowLongTheDatabaseHasBeenSilentUntilTheRunGoesOn) {
+  if (GetParam() == Engine::kSqlite) {
+    GTEST_SKIP() << "SQLite gives up on a locked file after its busy time-out instead of waiting";
+  }
+  TestDatabases db(GetParam());
   RecordingSink sink;
   TForm1 form(db.config_dir(), &sink);
   form.SetSilenceNoticeSeconds(1);
@@ -35,21 +35,22 @@ TEST(Form1SilenceTest, TheBarSaysHowLongTheDatabaseHasBeenSilentUntilTheRunGoesO
   Connection holder(QStringLiteral("lock-holder"));
   holder.Open(db.target_settings());
   holder.BeginTrans();
-  holder.Exec(QStringLiteral("LOCK TABLE t_sys_department IN ACCESS EXCLUSIVE MODE"));
+  holder.Exec(QStringLiteral("INSERT INTO t_sys_department (部门代码) VALUES ('WSZBM')"));
 
   // Runs on the window's thread while the conversion waits: the window handles events, and the
-  // lock goes once the notice has counted on.
+  // other session lets go once the notice has counted on.
   QList<int> seconds;
+  int polls = 0;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     static const QRegularExpression notice(
         QStringLiteral("no answer from the database for (\\d+) s, still waiting$"));
     const QRegularExpressionMatch match = notice.match(form.ProgressBar1->text());
-    if (!match.hasMatch()) return;
-    const int silent = match.captured(1).toInt();
-    if (seconds.isEmpty() || seconds.last() != silent) seconds.append(silent);
-    if (seconds.size() == 2) {
-      holder.CommitTrans();
+    if (match.hasMatch() && (seconds.isEmpty() || seconds.last() != match.captured(1).toInt())) {
+      seconds.append(match.captured(1).toInt());
+    }
+    if (seconds.size() == 2 || ++polls == kGiveUpAfterPolls) {
+      holder.RollbackTrans();
       watch.stop();
     }
   });
@@ -65,6 +66,8 @@ TEST(Form1SilenceTest, TheBarSaysHowLongTheDatabaseHasBeenSilentUntilTheRunGoesO
       << form.ProgressBar1->text().toStdString();
   EXPECT_EQ(db.TargetValue("select count(*) from t_sys_department where 部门代码='WSZBM'"), "1");
 }
+
+SEAIMPORT_ON_EVERY_ENGINE(Form1SilenceTest);
 
 }  // namespace
 }  // namespace seaimport::testing

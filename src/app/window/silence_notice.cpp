@@ -7,7 +7,7 @@ namespace seaimport {
 
 SilenceNotice::SilenceNotice(BarProgress& progress) : progress_(progress) {
   timer_.setInterval(1000);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Check(); });
 }
 
 void SilenceNotice::Start() {
