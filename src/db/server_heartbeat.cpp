@@ -23,4 +23,13 @@ qint64 ServerHeartbeat::SilentForMs() {
   return NowMs() - last_beat_ms.load(std::memory_order_relaxed);
 }
 
+int ServerHeartbeat::NoticeSeconds(int threshold_seconds) {
+  const int silent = int(SilentForMs() / 1000);
+  return silent >= threshold_seconds ? silent : 0;
+}
+
+QString ServerHeartbeat::NoticeText(int seconds) {
+  return QStringLiteral("no answer from the database for %1 s, still waiting").arg(seconds);
+}
+
 }  // namespace seaimport

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 namespace seaimport {
 
@@ -13,6 +13,11 @@ class ServerHeartbeat {
   static void Beat();
   // Milliseconds since then, on a clock that the wall clock's changes do not move.
   static qint64 SilentForMs();
+  // The silence worth telling the operator about: whole seconds without an answer once they
+  // reach the threshold, else 0.
+  static int NoticeSeconds(int threshold_seconds);
+  // What the front ends say while they wait.
+  static QString NoticeText(int seconds);
 };
 
 }  // namespace seaimport

@@ -95,8 +95,10 @@ TEST_F(Form1HandlersTest, AFailedConnectIsShownAndLaterStepsAreSkipped) {
   ASSERT_EQ(sink_.critical.size(), 1);
   EXPECT_TRUE(sink_.critical.first().contains("aliases.ini"))
       << sink_.critical.first().toStdString();
-  EXPECT_FALSE(form_.workspace().target.IsOpen());
-  EXPECT_FALSE(form_.workspace().t_sys_employee.Active());
+  form_.InWorkspace([](Workspace& ws) {
+    EXPECT_FALSE(ws.target.IsOpen());
+    EXPECT_FALSE(ws.t_sys_employee.Active());
+  });
 }
 
 TEST_F(Form1HandlersTest, ConversionsEndWithTheClosingMessage) {
@@ -195,7 +197,9 @@ TEST_F(Form1HandlersTest, ButtonsAreWiredToTheirHandlers) {
 TEST_F(Form1HandlersTest, InputAndClosingDuringARunAreRefused) {
   form_.show();
   QCoreApplication::processEvents();  // showing the window connects
-  ASSERT_TRUE(form_.workspace().t_sys_employee.Active());
+  bool connected = false;
+  form_.InWorkspace([&](Workspace& ws) { connected = ws.t_sys_employee.Active(); });
+  ASSERT_TRUE(connected);
   // Queued before the run and delivered while it pumps events: a click on another button and a
   // request to close the window.
   const QPointF centre = QPointF(form_.Button5->rect().center());

@@ -30,7 +30,7 @@ TEST(Form1Screenshot, DISABLED_DrawsTheWindowMidRun) {
   form.Button3Click();
   form.Memo2->setPlainText(QStringLiteral("select * from busicard order by BSNO"));
   form.Button2Click();
-  // The conversion repaints while it runs; the timer fires on one of those repaints.
+  // The conversion runs on the workspace's thread; the window's thread handles the timer.
   bool saved = false;
   QTimer::singleShot(kMidRunMs, &form, [&] { saved = form.grab().save(png); });
   form.Button1Click();

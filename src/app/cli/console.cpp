@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "db/server_heartbeat.h"
+
 namespace seaimport {
 namespace {
 
 constexpr int kSilenceLineEverySeconds = 60;
-
-QString SilenceText(int seconds) {
-  return QStringLiteral("no answer from the database for %1 s, still waiting").arg(seconds);
-}
 
 }  // namespace
 
@@ -70,7 +68,7 @@ void Console::Draw(bool force) {
   meter_.Update(position_, clock_.elapsed());
   QByteArray bar = '[' + QByteArray(filled, '#') + QByteArray(kBarWidth - filled, '.') + "] " +
                    meter_.Text().toUtf8() + ' ';
-  if (silent_seconds_ > 0) bar += SilenceText(silent_seconds_).toUtf8() + ' ';
+  if (silent_seconds_ > 0) bar += ServerHeartbeat::NoticeText(silent_seconds_).toUtf8() + ' ';
   // Padded over the end of a longer bar drawn before.
   const QByteArray padding(std::max<qsizetype>(0, bar_length_ - bar.size()), ' ');
   std::fputs(("\r" + bar + padding).constData(), stderr);
@@ -87,7 +85,7 @@ void Console::Silence(int seconds) {
     return;
   }
   if (seconds > 0 && (was == 0 || seconds - silence_reported_ >= kSilenceLineEverySeconds)) {
-    Note(QStringLiteral("seaimport-cli: ") + SilenceText(seconds));
+    Note(QStringLiteral("seaimport-cli: ") + ServerHeartbeat::NoticeText(seconds));
     silence_reported_ = seconds;
   } else if (seconds == 0 && was > 0) {
     Note(QStringLiteral("seaimport-cli: the database answered again after %1 s").arg(was));

@@ -27,13 +27,10 @@ void SilenceWatch::Watch() {
   std::unique_lock lock(mutex_);
   while (!stop_requested_.wait_for(lock, std::chrono::milliseconds(250),
                                    [this] { return stopping_; })) {
-    const int silent = int(ServerHeartbeat::SilentForMs() / 1000);
-    if (silent >= threshold_seconds_) {
+    const int silent = ServerHeartbeat::NoticeSeconds(threshold_seconds_);
+    if (silent > 0 || reported) {
       console_.Silence(silent);
-      reported = true;
-    } else if (reported) {
-      console_.Silence(0);
-      reported = false;
+      reported = silent > 0;
     }
   }
 }

@@ -1,20 +1,32 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QVector>
+#include <vector>
+
+#include "db/compact_row.h"
+#include "db/cursor.h"
 
 namespace seaimport {
 
-class Cursor;
+// A cursor's columns and rows as they stood when taken. Rows are implicitly shared, so taking
+// them costs a reference per row, not a copy of the data.
+struct CursorRows {
+  // Empty when the cursor is closed.
+  static CursorRows Of(Cursor& cursor);
 
-// A read-only table over a cursor's rows: every column and row, unpacked only for the cells
-// the grid draws. The cursor keeps its rows compact; the model holds no copy. It does not watch
-// the cursor: whoever closes, reopens or refills it brackets that with BeginReset/EndReset.
+  QVector<Column> columns;
+  std::vector<CompactRow> rows;
+};
+
+// A read-only table over a cursor's rows: every column and row, unpacked only for the cells the
+// grid draws. It reads its own share of the rows, never the cursor, which belongs to the
+// workspace's thread and may move while the grid repaints.
 class CursorTableModel : public QAbstractTableModel {
  public:
-  explicit CursorTableModel(Cursor& cursor, QObject* parent = nullptr);
+  using QAbstractTableModel::QAbstractTableModel;
 
-  void BeginReset() { beginResetModel(); }
-  void EndReset() { endResetModel(); }
+  void Show(CursorRows rows);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -23,19 +35,7 @@ class CursorTableModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  Cursor& cursor_;
-};
-
-// Resets a model around a change of its cursor, also when the change throws.
-class ModelReset {
- public:
-  explicit ModelReset(CursorTableModel& model) : model_(model) { model_.BeginReset(); }
-  ~ModelReset() { model_.EndReset(); }
-  ModelReset(const ModelReset&) = delete;
-  ModelReset& operator=(const ModelReset&) = delete;
-
- private:
-  CursorTableModel& model_;
+  CursorRows shown_;
 };
 
 }  // namespace seaimport

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 
@@ -18,22 +19,22 @@
 
 namespace seaimport {
 
-// Marks the window busy while a handler runs on the GUI thread. The log and progress callbacks
-// repaint without handling user input (see EventPump); input that was queued meanwhile is
-// delivered at the end of the run and dropped here, so a click made during a long conversion
-// does not start another one afterwards.
+// Marks the window busy while a handler's work runs on the workspace's thread. The window
+// repaints meanwhile and shows the log and the bar as they move, but takes no user input: input
+// is dropped until the work ends, so that a click made during a long conversion does not start
+// another one afterwards.
 class TForm1::BusyScope {
  public:
   explicit BusyScope(TForm1& form) : form_(form), outermost_(!form.busy_) {
-    if (outermost_) {
-      form_.busy_ = true;
-      qApp->installEventFilter(&form_);
-    }
-    form_.pump_.Pump(true);  // show the window as it stands before the work begins
+    if (!outermost_) return;
+    form_.busy_ = true;
+    qApp->installEventFilter(&form_);
+    form_.silence_notice_.Start();
   }
   ~BusyScope() {
     if (!outermost_) return;
     QCoreApplication::processEvents();
+    form_.silence_notice_.Stop();
     qApp->removeEventFilter(&form_);
     form_.busy_ = false;
   }
@@ -65,10 +66,11 @@ TForm1::TForm1(QString config_dir, MessageSink* sink, QWidget* parent)
       config_dir_(std::move(config_dir)),
       own_sink_(sink == nullptr ? std::make_unique<DialogMessageSink>() : nullptr),
       sink_(sink == nullptr ? own_sink_.get() : sink),
-      log_(*Memo1, pump_),
-      progress_(*ProgressBar1, pump_),
-      workspace_(log_, progress_),
-      busicard_model_(workspace_.busicard) {
+      log_(*Memo1),
+      progress_(*ProgressBar1),
+      silence_notice_(progress_),
+      feedback_(*this, log_, progress_),
+      workspace_(feedback_, feedback_) {
   BuildControls();
   ConnectHandlers();
 }
@@ -135,13 +137,18 @@ void TForm1::Guarded(const std::function<void()>& work) {
   }
 }
 
-void TForm1::RunConversion(const Conversion& conversion) {
+void TForm1::InWorkspace(const std::function<void(Workspace&)>& work) {
+  BusyScope busy(*this);
+  workspace_.Run(work);
+}
+
+void TForm1::RunConversion(const Conversion& conversion, ExistingShipments existing_shipments) {
   Guarded([&] {
     ConversionOutcome outcome;
-    {
-      BusyScope busy(*this);
-      outcome = seaimport::RunConversion(workspace_, conversion);
-    }
+    InWorkspace([&](Workspace& ws) {
+      ws.existing_shipments = existing_shipments;
+      outcome = seaimport::RunConversion(ws, conversion);
+    });
     const QString details = SummaryText(outcome.summary) + QStringLiteral("\n\n") +
                             SaveReportLine(outcome.summary, config_dir_);
     if (outcome.error) {
@@ -153,17 +160,17 @@ void TForm1::RunConversion(const Conversion& conversion) {
 }
 
 std::optional<ExistingShipments> TForm1::AskAboutExistingShipments() {
-  // Without a query the conversion itself reports what is missing.
-  if (!workspace_.busicard.Active()) return ExistingShipments::kImportAgain;
   int in_target = 0;
-  {
-    BusyScope busy(*this);
-    in_target = CountQueriedShipmentsIn(workspace_, QueriedShipmentsInTarget(workspace_));
-  }
+  int queried = 0;
+  InWorkspace([&](Workspace& ws) {
+    // Without a query the conversion itself reports what is missing.
+    if (!ws.busicard.Active()) return;
+    in_target = CountQueriedShipmentsIn(ws, QueriedShipmentsInTarget(ws));
+    queried = ws.busicard.RecordCount();
+  });
   if (in_target == 0) return ExistingShipments::kImportAgain;
-  const QString question = QStringLiteral("%1 of %2 shipments are already in the target")
-                               .arg(in_target)
-                               .arg(workspace_.busicard.RecordCount());
+  const QString question =
+      QStringLiteral("%1 of %2 shipments are already in the target").arg(in_target).arg(queried);
   switch (sink_->Choose(this, question,
                         {QStringLiteral("Skip those"), QStringLiteral("Import all again"),
                          QStringLiteral("Cancel")})) {
@@ -177,17 +184,19 @@ std::optional<ExistingShipments> TForm1::AskAboutExistingShipments() {
 }
 
 void TForm1::FormShow() {
-  Guarded([&] {
-    BusyScope busy(*this);
-    workspace_.Connect(config_dir_);
-  });
+  Guarded([&] { InWorkspace([&](Workspace& ws) { ws.Connect(config_dir_); }); });
 }
 
 void TForm1::Button2Click() {
   Guarded([&] {
-    BusyScope busy(*this);
-    ModelReset reset(busicard_model_);
-    workspace_.QueryShipments(Memo2->toPlainText());
+    const QString sql = Memo2->toPlainText();
+    CursorRows rows;
+    // The grid shows what busicard holds afterwards: nothing once a query has failed.
+    const auto show = qScopeGuard([&] { busicard_model_.Show(std::move(rows)); });
+    InWorkspace([&](Workspace& ws) {
+      const auto take = qScopeGuard([&] { rows = CursorRows::Of(ws.busicard); });
+      ws.QueryShipments(sql);
+    });
   });
 }
 

@@ -8,7 +8,10 @@
 
 #include "app/window/cursor_table_model.h"
 #include "app/window/message_sink.h"
+#include "app/window/queued_feedback.h"
+#include "app/window/silence_notice.h"
 #include "app/window/window_feedback.h"
+#include "app/window/workspace_thread.h"
 #include "shipments/shipments_in_target.h"
 #include "workspace/workspace.h"
 
@@ -46,7 +49,11 @@ class TForm1 : public QWidget {
   void Button6Click();
   void Button7Click();
 
-  Workspace& workspace() { return workspace_; }
+  // Runs work on the workspace's thread, which owns the connections and datasets, and returns
+  // when it has ended; the window repaints meanwhile but takes no input.
+  void InWorkspace(const std::function<void(Workspace&)>& work);
+  // A database silent for this long is reported on the bar while the window waits for it.
+  void SetSilenceNoticeSeconds(int seconds) { silence_notice_.SetThresholdSeconds(seconds); }
   // True while a handler runs: the window then takes no input and cannot be closed.
   bool Busy() const { return busy_; }
 
@@ -81,7 +88,8 @@ class TForm1 : public QWidget {
   // Runs a handler's work and shows a failure in the error box; the window stays usable.
   void Guarded(const std::function<void()>& work);
   // A conversion button: the window takes no input while it runs, then "导入完成！".
-  void RunConversion(const Conversion& conversion);
+  void RunConversion(const Conversion& conversion,
+                     ExistingShipments existing_shipments = ExistingShipments::kImportAgain);
   // Before the shipment conversion: what to do with queried shipments the target already holds;
   // empty when the operator cancels.
   std::optional<ExistingShipments> AskAboutExistingShipments();
@@ -90,10 +98,11 @@ class TForm1 : public QWidget {
   std::unique_ptr<MessageSink> own_sink_;
   MessageSink* sink_;
   bool busy_ = false;
-  EventPump pump_;
   MemoLog log_;
   BarProgress progress_;
-  Workspace workspace_;
+  SilenceNotice silence_notice_;
+  QueuedFeedback feedback_;
+  WorkspaceThread workspace_;
   CursorTableModel busicard_model_;
 };
 

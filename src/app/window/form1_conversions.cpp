@@ -7,8 +7,7 @@ void TForm1::Button1Click() {
   std::optional<ExistingShipments> existing;
   Guarded([&] { existing = AskAboutExistingShipments(); });
   if (!existing) return;
-  workspace_.existing_shipments = *existing;
-  RunConversion(ConversionOf(ConversionId::kShipments));
+  RunConversion(ConversionOf(ConversionId::kShipments), *existing);
 }
 void TForm1::Button3Click() { RunConversion(ConversionOf(ConversionId::kCustomers)); }
 void TForm1::Button4Click() { RunConversion(ConversionOf(ConversionId::kStaff)); }

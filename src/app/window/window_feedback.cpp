@@ -1,51 +1,53 @@
 #include "app/window/window_feedback.h"
 
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "db/server_heartbeat.h"
+
 namespace seaimport {
 
-void EventPump::Pump(bool force) {
-  if (!force && since_.isValid() && since_.elapsed() < kIntervalMs) return;
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  since_.restart();
-}
+void MemoLog::Add(const QString& line) { memo_.appendPlainText(line); }
 
-void MemoLog::Add(const QString& line) {
-  memo_.appendPlainText(line);
-  pump_.Pump(false);
-}
-
-BarProgress::BarProgress(QProgressBar& bar, EventPump& pump) : bar_(bar), pump_(pump) {
-  clock_.start();
-}
+BarProgress::BarProgress(QProgressBar& bar) : bar_(bar) { clock_.start(); }
 
 void BarProgress::SetMaximum(int maximum) {
   // A range of 0..0 would draw Qt's busy indicator; a loop without rows leaves an empty bar.
   bar_.setRange(0, maximum > 0 ? maximum : 1);
   meter_.Start(maximum, clock_.elapsed());
   ShowRate(true);
-  pump_.Pump(false);
 }
 
 void BarProgress::SetPosition(int position) {
   bar_.setValue(position);
   ShowRate(true);
-  pump_.Pump(false);
 }
 
 void BarProgress::Step() {
   bar_.setValue(bar_.value() + 1);
   ShowRate(bar_.value() >= bar_.maximum());
-  pump_.Pump(false);
+}
+
+void BarProgress::Silence(int seconds) {
+  if (seconds == silent_seconds_) return;
+  silent_seconds_ = seconds;
+  ShowText();
 }
 
 void BarProgress::ShowRate(bool force) {
   if (!force && since_text_.isValid() && since_text_.elapsed() < kTextIntervalMs) return;
   since_text_.restart();
   meter_.Update(bar_.value(), clock_.elapsed());
-  QString text = meter_.Text();
+  rate_text_ = meter_.Text();
+  ShowText();
+}
+
+void BarProgress::ShowText() {
+  QString text = rate_text_;
+  if (silent_seconds_ > 0) {
+    if (!text.isEmpty()) text += QStringLiteral("  ");
+    text += ServerHeartbeat::NoticeText(silent_seconds_);
+  }
   bar_.setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%%")));
 }
 
