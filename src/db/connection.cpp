@@ -94,7 +94,7 @@ void Connection::Open(const ConnectionSettings& settings) {
 
 void Connection::Close() {
   touched_.clear();
-  held_.clear();
+  held_.Drop();
   {
     // After a lost connection the driver warns once per prepared statement it cannot free; the
     // operator has been told already that the connection is gone.
@@ -171,7 +171,7 @@ void Connection::Bind(QSqlQuery& query, int position, const QVariant& value, con
 
 void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
                      const QStringList& names) {
-  SendHeld();
+  held_.Send();
   for (int i = 0; i < values.size(); ++i) {
     Bind(query, i, values[i], i < names.size() ? names[i] : QString(), dataset);
   }
@@ -188,7 +188,7 @@ void Connection::Exec(const QString& sql, const QString& dataset) {
   if (!IsOpen()) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
-  SendHeld();
+  held_.Send();
   QSqlQuery query = NewQuery();
   const bool ran = query.exec(sql);
   ServerHeartbeat::Beat();
@@ -200,7 +200,7 @@ void Connection::ExecScript(const QString& script) {
 }
 
 void Connection::BeginTrans() {
-  SendHeld();
+  held_.Send();
   if (depth_ > 0) {
     for (const QString& sql : dialect_->Savepoint(SavepointName(depth_))) Exec(sql);
   } else {
@@ -212,7 +212,7 @@ void Connection::BeginTrans() {
 }
 
 void Connection::BeginReadOnlyTrans() {
-  SendHeld();
+  held_.Send();
   if (depth_ > 0) {
     throw DatabaseError(
         QStringLiteral("A read-only transaction cannot begin inside another on the %1 database")
@@ -234,6 +234,7 @@ void Connection::NoteTouched(Dataset* dataset, bool was_open) {
 }
 
 void Connection::Forget(const Dataset* dataset) {
+  held_.Forget(dataset);
   for (std::vector<TouchedDataset>& level : touched_) {
     std::erase_if(level,
                   [dataset](const TouchedDataset& entry) { return entry.dataset == dataset; });
@@ -261,7 +262,7 @@ void Connection::EndTouchedLevel(bool committed) {
 }
 
 void Connection::CommitTrans() {
-  SendHeld();
+  held_.Send();
   if (depth_ > 1) {
     for (const QString& sql : dialect_->ReleaseSavepoint(SavepointName(depth_ - 1))) Exec(sql);
   } else {
@@ -269,11 +270,12 @@ void Connection::CommitTrans() {
   }
   ServerHeartbeat::Beat();
   --depth_;
+  held_.EndLevel();
   EndTouchedLevel(true);
 }
 
 void Connection::RollbackTrans() {
-  held_.clear();  // every held write belongs to the innermost transaction: each begin sends them
+  held_.Drop();  // every held write belongs to the innermost transaction: each begin sends them
   const int depth = depth_;
   depth_ = std::max(0, depth_ - 1);
   EndTouchedLevel(false);
@@ -325,93 +327,6 @@ void Connection::CheckTextLength(const QString& table, const QString& column, co
           .arg(length)
           .arg(text.left(80)),
       dataset, column);
-}
-
-Connection::HeldTicket Connection::HoldInsert(const QString& table, const QStringList& columns,
-                                              const QVariantList& values, const QString& dataset) {
-  held_.push_back({next_ticket_, table, dataset, columns, values, {}, 0});
-  return next_ticket_++;
-}
-
-void Connection::HoldUpdate(const QString& sql, const QVariantList& values,
-                            const QStringList& names, int key_values, const QString& table,
-                            const QString& dataset) {
-  held_.push_back({next_ticket_++, table, dataset, names, values, sql, key_values});
-}
-
-Connection::HeldWrite* Connection::HeldInsert(HeldTicket ticket) {
-  for (HeldWrite& write : held_) {
-    if (write.ticket == ticket && write.sql.isEmpty()) return &write;
-  }
-  return nullptr;
-}
-
-// Writes to different tables do not depend on one another here (no table of the target refers to
-// another), so each table's writes go together, in the order they were made; the tables go in the
-// order of their first write. Consecutive updates of the same row and columns leave only the last,
-// which holds the value the others led to.
-void Connection::SendHeld() {
-  if (held_.empty() || sending_held_) return;
-  sending_held_ = true;
-  // Whatever is not sent after a failure goes with the transaction, which the failure ends.
-  std::vector<HeldWrite> held = std::exchange(held_, {});
-  QHash<QString, int> table_order;
-  for (const HeldWrite& write : held) table_order.insert(write.table, table_order.size());
-  std::stable_sort(held.begin(), held.end(),
-                   [&table_order](const HeldWrite& a, const HeldWrite& b) {
-                     return table_order.value(a.table) < table_order.value(b.table);
-                   });
-  try {
-    for (size_t first = 0; first < held.size();) {
-      const HeldWrite& write = held[first];
-      if (write.sql.isEmpty()) {
-        size_t end = first + 1;
-        while (end < held.size() && held[end].sql.isEmpty() && held[end].table == write.table &&
-               held[end].names == write.names) {
-          ++end;
-        }
-        SendHeldInserts(held, first, end);
-        first = end;
-        continue;
-      }
-      const qsizetype key_from = write.values.size() - write.key_values;
-      const bool superseded = first + 1 < held.size() && held[first + 1].sql == write.sql &&
-                              held[first + 1].values.mid(key_from) == write.values.mid(key_from);
-      if (!superseded) {
-        QSqlQuery& query = Prepared(write.sql, write.dataset);
-        Run(query, write.values, write.dataset, write.names);
-        query.finish();
-      }
-      if (write_observer_ != nullptr) write_observer_->RowUpdated(write.table);
-      ++first;
-    }
-  } catch (...) {
-    sending_held_ = false;
-    throw;
-  }
-  sending_held_ = false;
-}
-
-// Rows [first, end) of one table and column list, in statements of as many rows as the engines
-// take: SQL Server allows 2100 parameters and 1000 rows of values per statement.
-void Connection::SendHeldInserts(const std::vector<HeldWrite>& held, size_t first, size_t end) {
-  const HeldWrite& model = held[first];
-  const size_t width = std::max<qsizetype>(1, model.names.size());
-  const size_t per_statement = std::clamp<size_t>(2000 / width, 1, 1000);
-  for (size_t start = first; start < end; start += per_statement) {
-    const size_t rows = std::min(per_statement, end - start);
-    QVariantList values;
-    QStringList names;
-    for (size_t row = start; row < start + rows; ++row) {
-      values += held[row].values;
-      names += held[row].names;
-    }
-    QSqlQuery& query =
-        Prepared(dialect_->InsertRows(model.table, model.names, int(rows)), model.dataset);
-    Run(query, values, model.dataset, names);
-    query.finish();
-    if (write_observer_ != nullptr) write_observer_->RowsInserted(model.table, int(rows));
-  }
 }
 
 QStringList Connection::PrimaryKey(const QString& table) {

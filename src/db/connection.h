@@ -14,6 +14,7 @@
 #include "db/connection_settings.h"
 #include "db/database_error.h"
 #include "db/dialect.h"
+#include "db/held_writes.h"
 #include "db/row_write_observer.h"
 
 namespace seaimport {
@@ -80,29 +81,8 @@ class Connection {
 
   QStringList PrimaryKey(const QString& table);
 
-  // Writes whose outcome the program does not read are held back inside a transaction and sent
-  // just before the next statement on this connection, or the commit, so that the database sees
-  // them in the order they were made; its rollback drops them. Consecutive rows of one table with
-  // the same columns go as one multi-row insert, which on a server across a network saves a round
-  // trip per row. A held row can still be changed until it is sent (HeldInsert).
-  using HeldTicket = quint64;
-  HeldTicket HoldInsert(const QString& table, const QStringList& columns,
-                        const QVariantList& values, const QString& dataset);
-  // An update whose last `key_values` values select its row.
-  void HoldUpdate(const QString& sql, const QVariantList& values, const QStringList& names,
-                  int key_values, const QString& table, const QString& dataset);
-  // The held row of `ticket` (its columns and values), or null once it has been sent.
-  struct HeldWrite {
-    HeldTicket ticket;
-    QString table;
-    QString dataset;
-    QStringList names;  // the columns of an insert; the bound names of a statement
-    QVariantList values;
-    QString sql;  // empty for an insert
-    int key_values;
-  };
-  HeldWrite* HeldInsert(HeldTicket ticket);
-  void SendHeld();
+  // Writes held back until the next statement or the commit (see HeldWrites).
+  HeldWrites& held() { return held_; }
 
   // Refuses, before the database is asked, a text longer than its column of `table` holds: the
   // error names the table, the column and its declared length, which some servers leave out
@@ -142,11 +122,7 @@ class Connection {
   QHash<QString, QHash<QString, TextLimit>> text_limits_;  // folded table -> folded column
   void EndTouchedLevel(bool committed);
 
-  void SendHeldInserts(const std::vector<HeldWrite>& held, size_t first, size_t end);
-
-  std::vector<HeldWrite> held_;
-  HeldTicket next_ticket_ = 1;
-  bool sending_held_ = false;
+  HeldWrites held_{*this};
 
   int depth_ = 0;  // transactions begun and not yet ended
   // Per open transaction level, innermost last: the datasets it touched.

@@ -81,6 +81,18 @@ void Cursor::Load(SharedLayout layout, std::vector<CompactRow> rows) {
   Moved();
 }
 
+void Cursor::FillStored(Bookmark bookmark, int column, const QVariant& value) {
+  // Rows are kept in the order of their bookmarks.
+  const auto row = std::lower_bound(rows_.begin(), rows_.end(), bookmark,
+                                    [](const Row& r, Bookmark b) { return r.id < b; });
+  if (row == rows_.end() || row->id != bookmark) return;
+  const CompactRow before = row->data;
+  QVector<QVariant> cells = before.Cells();
+  cells[column] = value;
+  row->data = CompactRow(cells);
+  ReindexRow(int(row - rows_.begin()), before);
+}
+
 void Cursor::Unload() {
   rows_.clear();
   rows_.shrink_to_fit();

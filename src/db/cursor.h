@@ -114,6 +114,8 @@ class Cursor {
   void Unload();
   void RequireActive(const char* operation);
   void Moved() { ++move_serial_; }
+  // Sets a value of a stored row that the database filled in after the row was stored.
+  void FillStored(Bookmark bookmark, int column, const QVariant& value);
   // The bookmark that the row being inserted gets once stored.
   Bookmark NextBookmark() const { return next_id_; }
 

@@ -192,8 +192,8 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
     bound << values[column];
     names << columns()[column].name;
   }
-  if (held_writes_ == HeldWrites::kInsertsAndUpdates && connection_.InTransaction()) {
-    held_rows_.insert(NextBookmark(), connection_.HoldInsert(plan.table, names, bound, name()));
+  if (holds_writes_ && connection_.InTransaction()) {
+    held_rows_.insert(NextBookmark(), HoldInsert(plan, names, bound));
     return values;
   }
   QSqlQuery& query = connection_.Prepared(plan.sql, name());
@@ -209,11 +209,51 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
   return stored;
 }
 
+// Of what the database fills in, only the key is read back: by it the row is edited later.
+HeldWrites::Ticket Dataset::HoldInsert(const InsertPlan& plan, const QStringList& names,
+                                       const QVariantList& values) {
+  QStringList returning;
+  for (const QString& key_column : connection_.PrimaryKey(plan.table)) {
+    if (!names.contains(key_column, Qt::CaseInsensitive)) returning << key_column;
+  }
+  HeldWrites::Write write;
+  write.table = plan.table;
+  write.dataset = name();
+  write.names = names;
+  write.values = values;
+  write.returning = returning;
+  write.owner = this;
+  write.bookmark = NextBookmark();
+  return connection_.held().HoldInsert(std::move(write));
+}
+
+void Dataset::StoredByDatabase(Bookmark bookmark, const QHash<QString, QVariant>& values) {
+  held_rows_.remove(bookmark);
+  for (auto value = values.constBegin(); value != values.constEnd(); ++value) {
+    const int column = ColumnIndex(value.key());
+    if (column >= 0) FillStored(bookmark, column, value.value());
+  }
+}
+
+QVariant Dataset::ValueOrPending(const QString& column) {
+  const QVariant value = FieldByName(column).Value();
+  const auto ticket = held_rows_.constFind(GetBookmark());
+  if (ticket == held_rows_.constEnd()) return value;
+  const HeldWrites::Write* insert = connection_.held().FindInsert(*ticket);
+  if (insert == nullptr) return value;
+  for (const QString& returned : insert->returning) {
+    if (returned.compare(column, Qt::CaseInsensitive) == 0) {
+      return HeldWrites::Pending(*ticket, returned);
+    }
+  }
+  return value;
+}
+
 // An edit of a row whose insert is still held goes into that insert.
 bool Dataset::ChangeHeldRow(const QStringList& names, const QVariantList& values) {
   const auto ticket = held_rows_.constFind(GetBookmark());
   if (ticket == held_rows_.constEnd()) return false;
-  Connection::HeldWrite* row = connection_.HeldInsert(*ticket);
+  HeldWrites::Write* row = connection_.held().FindInsert(*ticket);
   if (row == nullptr) return false;
   for (int i = 0; i < names.size(); ++i) {
     const qsizetype column = row->names.indexOf(names[i]);
@@ -262,8 +302,15 @@ void Dataset::StoreEdited(const QVector<QVariant>& original, const QVector<QVari
     bound << original[column];
   }
   const QString sql = connection_.dialect().UpdateByKey(table, names, key);
-  if (held_writes_ != HeldWrites::kNone && connection_.InTransaction()) {
-    connection_.HoldUpdate(sql, bound, names + key, int(key.size()), table, name());
+  if (holds_writes_ && connection_.InTransaction()) {
+    HeldWrites::Write write;
+    write.table = table;
+    write.dataset = name();
+    write.names = names + key;
+    write.values = bound;
+    write.sql = sql;
+    write.key_values = int(key.size());
+    connection_.held().HoldUpdate(std::move(write));
     return;
   }
   QSqlQuery& query = connection_.Prepared(sql, name());

@@ -33,12 +33,16 @@ class Dataset : public Cursor {
   void SetAfterInsert(std::function<void(Dataset&)> handler) { after_insert_ = std::move(handler); }
   // The table that Post writes to, when it is not the one after "from".
   void SetUpdateTable(const QString& table) { update_table_ = table; }
-  // Which writes of Post, inside a transaction, are held back on the connection (see
-  // Connection::HoldInsert) instead of sent at once. Held inserts are for rows whose
-  // database-filled columns nobody reads: they stay empty in memory. An edit of a row whose insert
-  // is not sent yet changes that insert.
-  enum class HeldWrites { kNone, kUpdates, kInsertsAndUpdates };
-  void SetHeldWrites(HeldWrites held) { held_writes_ = held; }
+  // Whether Post, inside a transaction, holds its write back on the connection (see HeldWrites)
+  // instead of sending it at once. For rows of which nobody reads what the database fills in but
+  // the key: the rest stays empty in memory. An edit of a row whose insert is not sent yet changes
+  // that insert.
+  void SetHoldsWrites(bool holds) { holds_writes_ = holds; }
+  // The current row's value of a column the database fills in; for a row whose insert is still
+  // held, a stand-in that becomes the stored value when a write that carries it is sent.
+  QVariant ValueOrPending(const QString& column);
+  // The database filled in `values` (by column) of the held row `bookmark`, now sent.
+  void StoredByDatabase(Bookmark bookmark, const QHash<QString, QVariant>& values);
 
   void Open();  // no-op when open
   // Opens to append rows to a result the caller knows is empty (a key just drawn, a select of no
@@ -72,8 +76,8 @@ class Dataset : public Cursor {
   std::function<void(Dataset&)> after_insert_;
   QString update_table_;
   bool refreshing_ = false;
-  HeldWrites held_writes_ = HeldWrites::kNone;
-  QHash<Bookmark, Connection::HeldTicket> held_rows_;
+  bool holds_writes_ = false;
+  QHash<Bookmark, HeldWrites::Ticket> held_rows_;  // rows whose insert is held
   // Read once per statement text: the result's columns.
   QString columns_sql_;
   SharedLayout result_layout_;
@@ -84,6 +88,8 @@ class Dataset : public Cursor {
     QVector<int> returned;  // columns the database fills, in result order
   };
   const InsertPlan& PlanInsert(const QBitArray& assigned);
+  HeldWrites::Ticket HoldInsert(const InsertPlan& plan, const QStringList& names,
+                                const QVariantList& values);
   // Per result layout and table, per set of assigned columns.
   QHash<QString, QHash<QBitArray, InsertPlan>> insert_plans_;
 };

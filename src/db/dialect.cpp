@@ -10,6 +10,13 @@
 
 namespace seaimport {
 
+QString RowMarkers(qsizetype columns, int rows) {
+  const QString row = QStringLiteral("(%1)").arg(Markers(int(columns)));
+  QStringList values;
+  for (int i = 0; i < rows; ++i) values << row;
+  return values.join(QStringLiteral(", "));
+}
+
 QString Markers(int count) {
   QStringList markers;
   for (int i = 0; i < count; ++i) markers << QStringLiteral("?");
@@ -76,12 +83,12 @@ QString Dialect::Insert(const QString& table, const QStringList& columns,
   return QStringLiteral("INSERT INTO %1 %2 RETURNING %3").arg(table, values, QuotedList(returning));
 }
 
-QString Dialect::InsertRows(const QString& table, const QStringList& columns, int rows) const {
-  const QString row = QStringLiteral("(%1)").arg(Markers(int(columns.size())));
-  QStringList values;
-  for (int i = 0; i < rows; ++i) values << row;
-  return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-      .arg(table, QuotedList(columns), values.join(QStringLiteral(", ")));
+QString Dialect::InsertRows(const QString& table, const QStringList& columns, int rows,
+                            const QStringList& returning) const {
+  const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                             .arg(table, QuotedList(columns), RowMarkers(columns.size(), rows));
+  if (returning.isEmpty()) return insert;
+  return insert + QStringLiteral(" RETURNING ") + QuotedList(returning);
 }
 
 QString Dialect::UpdateByKey(const QString& table, const QStringList& columns,

@@ -56,8 +56,9 @@ class Dialect {
   // defaults and identities); no result when `returning` is empty.
   virtual QString Insert(const QString& table, const QStringList& columns,
                          const QStringList& returning) const;
-  // An insert of `rows` rows of the same columns, returning nothing.
-  QString InsertRows(const QString& table, const QStringList& columns, int rows) const;
+  // An insert of `rows` rows of the same columns, returning `returning` of each row.
+  virtual QString InsertRows(const QString& table, const QStringList& columns, int rows,
+                             const QStringList& returning) const;
   QString UpdateByKey(const QString& table, const QStringList& columns,
                       const QStringList& key_columns) const;
   // A result with the table's columns and no row, opened to append rows.
@@ -89,5 +90,7 @@ const Dialect& DialectOf(Engine engine);
 
 // "?, ?, ?"
 QString Markers(int count);
+// "(?, ?), (?, ?)": `rows` rows of `columns` markers.
+QString RowMarkers(qsizetype columns, int rows);
 
 }  // namespace seaimport

@@ -24,7 +24,7 @@ QVariant& StoredProc::ParamByName(const QString& name) {
 }
 
 void StoredProc::ExecProc() {
-  connection_.SendHeld();  // the procedure reads what was written before it
+  connection_.held().Send();  // the procedure reads what was written before it
   connection_.dialect().CallProcedure(connection_, name_, parameters_);
   ServerHeartbeat::Beat();
 }

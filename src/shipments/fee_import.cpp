@@ -67,7 +67,7 @@ WrittenCharge WriteCharge(Workspace& ws, NameBook& names, const QString& key) {
     Put(fee, flag, 0);
   }
   fee.Post();
-  return {fee.FieldByName(QStringLiteral("CH_ID")).Value(), customer_name, currency, receivable};
+  return {fee.ValueOrPending(QStringLiteral("CH_ID")), customer_name, currency, receivable};
 }
 
 }  // namespace

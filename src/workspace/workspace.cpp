@@ -27,13 +27,12 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
   carriage.SetMaster(&busicard);
   stlitems.SetMaster(&carriage);
   target.SetWriteObserver(&record_);
-  // The shipment conversion reads nothing back that the target fills into these rows, so their
-  // writes wait on the connection and go together, as few statements as the rows allow. A new
-  // balance is sent at once: its key is the target's, and later lines update it by that key.
-  for (Dataset* dataset : {&t_op_seae, &t_op_ctn, &t_ch_fee_do}) {
-    dataset->SetHeldWrites(Dataset::HeldWrites::kInsertsAndUpdates);
+  // The shipment conversion reads nothing back that the target fills into these rows but their
+  // keys, so their writes wait on the connection and go together, in as few statements as the
+  // rows allow.
+  for (Dataset* dataset : {&t_op_seae, &t_op_ctn, &t_ch_fee, &t_ch_fee_do, &t_ch_balance}) {
+    dataset->SetHoldsWrites(true);
   }
-  t_ch_balance.SetHeldWrites(Dataset::HeldWrites::kUpdates);
 }
 
 void Workspace::Connect(const QString& config_dir) {

@@ -137,6 +137,16 @@ class SqlServerEngine final : public Dialect {
         .arg(table, QuotedList(columns), output, Markers(int(columns.size())));
   }
 
+  QString InsertRows(const QString& table, const QStringList& columns, int rows,
+                     const QStringList& returning) const override {
+    const QString output =
+        returning.isEmpty()
+            ? QString()
+            : QStringLiteral(" OUTPUT ") + QuotedList(returning, QStringLiteral("INSERTED."));
+    return QStringLiteral("INSERT INTO %1 (%2)%3 VALUES %4")
+        .arg(table, QuotedList(columns), output, RowMarkers(columns.size(), rows));
+  }
+
   QString SelectNone(const QString& table) const override {
     return QStringLiteral("select top 0 * from %1").arg(table);
   }
