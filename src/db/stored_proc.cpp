@@ -24,7 +24,10 @@ QVariant& StoredProc::ParamByName(const QString& name) {
 }
 
 void StoredProc::ExecProc() {
-  connection_.dialect().CallProcedure(connection_, name_, parameters_);
+  {
+    const Connection::Request request(connection_, RequestKind::kProcedure);
+    connection_.dialect().CallProcedure(connection_, name_, parameters_);
+  }
   ServerHeartbeat::Beat();
 }
 
