@@ -16,7 +16,7 @@ class RequestTally : public RequestObserver {
   qint64 nanoseconds(RequestKind kind) const { return nanoseconds_[Index(kind)]; }
 
  private:
-  static constexpr size_t kKinds = size_t(RequestKind::kOther) + 1;
+  static constexpr size_t kKinds = size_t(RequestKind::kOther) + 1;  // kOther is the last kind
   static size_t Index(RequestKind kind) { return size_t(kind); }
 
   std::array<qint64, kKinds> counts_{};
