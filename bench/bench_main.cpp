@@ -2,10 +2,12 @@
 // engine, and the conversion's peak memory.
 //
 //   seaimport-bench [--engine sqlite|postgres|sqlserver] [--shipments N] [--seed S] [--skip-bulk]
-//                   [--staff]
+//                   [--staff] [--latency MS,MS,... [--repeat R] [--proxy-limit-s S]]
 //
 // --staff times the staff import at a realistic size (200 staff, 300 permissions, 20 attributes)
-// instead of the shipment conversion.
+// instead of the shipment conversion. --latency converts instead on a server engine as if it stood
+// across a network with each round trip given (0: reached directly), R times each, and says where
+// the time goes (see latency_table.h).
 //
 // The servers are reached as bench_targets.h says.
 #include <sys/resource.h>
@@ -13,10 +15,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench_targets.h"
@@ -25,42 +27,19 @@
 #include "db/database_error.h"
 #include "db/schema_scripts.h"
 #include "demo/demo_generator.h"
-#include "masterdata/customer_import.h"
-#include "masterdata/fee_name_import.h"
-#include "masterdata/staff_import.h"
-#include "migration/conversion_run.h"
+#include "latency_table.h"
+#include "shipment_conversion.h"
 #include "staff_import_bench.h"
 #include "summary_cost.h"
-#include "workspace/workspace.h"
+#include "text_file.h"
 
 namespace seaimport::bench {
 namespace {
-
-class CountingLog : public OperatorLog {
- public:
-  void Add(const QString&) override { ++lines; }
-  int lines = 0;
-};
-
-class NoProgress : public Progress {
- public:
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-  void Step() override {}
-};
 
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024.0;
-}
-
-void WriteFile(const QString& path, const QString& text) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw DatabaseError(QStringLiteral("cannot write %1").arg(path));
-  }
-  file.write(text.toUtf8());
 }
 
 TableRows ReadTable(Connection& connection, const QString& table) {
@@ -100,6 +79,22 @@ int Run(const QCommandLineParser& options) {
     GenerateLegacyData(legacy, {shipments, options.value(QStringLiteral("seed")).toUInt()});
   }
   const double generate_seconds = timer.nsecsElapsed() / 1e9;
+  WriteTextFile(path + QStringLiteral("/aliases.ini"),
+                QStringLiteral("[qarn85]\nDriver=SQLite\nDatabase=legacy.db\n"));
+
+  if (options.isSet(QStringLiteral("latency"))) {
+    if (engine == Engine::kSqlite) {
+      throw DatabaseError(QStringLiteral("--latency needs a server: postgres or sqlserver"));
+    }
+    LatencyOptions latency;
+    for (const QString& round_trip : options.value(QStringLiteral("latency")).split(',')) {
+      latency.round_trips_ms << round_trip.toDouble();
+    }
+    latency.repeat = std::max(1, options.value(QStringLiteral("repeat")).toInt());
+    latency.proxy_limit_seconds = options.value(QStringLiteral("proxy-limit-s")).toInt();
+    PrintLatencyTable(engine, path, shipments, latency);
+    return 0;
+  }
 
   const BenchTarget target = FreshTarget(engine, path, QStringLiteral("target"));
   const ConnectionSettings& target_settings = target.settings;
@@ -108,9 +103,7 @@ int Run(const QCommandLineParser& options) {
     reference.Open(target_settings);
     WriteTargetReferenceRows(reference);
   }
-  WriteFile(path + QStringLiteral("/aliases.ini"),
-            QStringLiteral("[qarn85]\nDriver=SQLite\nDatabase=legacy.db\n"));
-  WriteFile(path + QStringLiteral("/server.ini"), target.server_ini);
+  WriteTextFile(path + QStringLiteral("/server.ini"), target.server_ini);
 
   if (options.isSet(QStringLiteral("staff"))) {
     Connection legacy(QStringLiteral("legacy"));
@@ -125,31 +118,16 @@ int Run(const QCommandLineParser& options) {
     return 0;
   }
 
-  CountingLog log;
-  NoProgress progress;
-  double convert_seconds = 0;
-  SummaryCost summary_cost;
-  {
-    Workspace ws(log, progress);
-    ws.Connect(path);
-    ImportStaff(ws);
-    ImportCustomers(ws);
-    ImportFeeNames(ws);
-    ws.QueryShipments(QStringLiteral("select * from busicard"));
-    // Through the entry point of the window and the command line, summary included.
-    timer.restart();
-    const ConversionOutcome outcome = RunConversion(ws, ConversionOf(ConversionId::kShipments));
-    convert_seconds = timer.nsecsElapsed() / 1e9;
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    summary_cost = MeasureSummaryCost(outcome.summary, path);
-  }
+  const TimedConversion conversion = ConvertShipments(path);
+  const double convert_seconds = conversion.seconds;
+  const SummaryCost summary_cost = MeasureSummaryCost(conversion.summary, path);
   const double peak_mb = PeakMegabytes();
   const double rate = shipments / convert_seconds;
   std::printf(
       "engine=%s shipments=%d generate_s=%.1f convert_s=%.2f rate=%.0f/s log_lines=%d "
       "peak_rss_mb=%.0f\n",
-      engine_name.constData(), shipments, generate_seconds, convert_seconds, rate, log.lines,
-      peak_mb);
+      engine_name.constData(), shipments, generate_seconds, convert_seconds, rate,
+      conversion.log_lines, peak_mb);
   std::printf("engine=%s summary_record_s=%.4f summary_report_s=%.4f summary_share=%.2f%%\n",
               engine_name.constData(), summary_cost.record_seconds, summary_cost.report_seconds,
               100 * (summary_cost.record_seconds + summary_cost.report_seconds) / convert_seconds);
@@ -193,6 +171,14 @@ int main(int argc, char** argv) {
                     QStringLiteral("20080101")});
   parser.addOption({QStringLiteral("skip-bulk"), QStringLiteral("measure the conversion only")});
   parser.addOption({QStringLiteral("staff"), QStringLiteral("time the staff import instead")});
+  parser.addOption({QStringLiteral("latency"),
+                    QStringLiteral("round trips in ms to convert at, on a server engine"),
+                    QStringLiteral("ms,ms,...")});
+  parser.addOption({QStringLiteral("repeat"), QStringLiteral("runs per round trip"),
+                    QStringLiteral("r"), QStringLiteral("3")});
+  parser.addOption({QStringLiteral("proxy-limit-s"),
+                    QStringLiteral("seconds after which the latency proxy stops by itself"),
+                    QStringLiteral("s"), QStringLiteral("3600")});
   parser.process(app);
   try {
     return seaimport::bench::Run(parser);

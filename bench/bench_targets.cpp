@@ -22,18 +22,17 @@ QString ServerIni(const QString& provider, const QString& password, const QStrin
       .arg(provider, password, user, database, data_source);
 }
 
-QString PostgresIni(const QString& database) {
-  return ServerIni(QStringLiteral("PostgreSQL"), {},
-                   Env("SEAIMPORT_PG_USER", QStringLiteral("postgres")), database,
-                   Env("SEAIMPORT_PG_HOST", QStringLiteral("127.0.0.1")) + QLatin1Char(':') +
-                       Env("SEAIMPORT_PG_PORT"));
-}
-
-QString SqlServerIni(const QString& database) {
+// server.ini of `database` on the server of `engine`, reached at `server`.
+QString ServerIniOf(Engine engine, const QString& database, const HostPort& server) {
+  const QString port = QString::number(server.port);
+  if (engine == Engine::kPostgres) {
+    return ServerIni(QStringLiteral("PostgreSQL"), {},
+                     Env("SEAIMPORT_PG_USER", QStringLiteral("postgres")), database,
+                     server.host + QLatin1Char(':') + port);
+  }
   return ServerIni(QStringLiteral("SQLOLEDB.1"), Env("SEAIMPORT_SQLSERVER_PASSWORD"),
                    Env("SEAIMPORT_SQLSERVER_USER"), database,
-                   Env("SEAIMPORT_SQLSERVER_HOST", QStringLiteral("127.0.0.1")) + QLatin1Char(',') +
-                       Env("SEAIMPORT_SQLSERVER_PORT"));
+                   server.host + QLatin1Char(',') + port);
 }
 
 // The settings that server.ini text names, read as the program reads it.
@@ -53,12 +52,25 @@ ConnectionSettings SettingsOf(const QString& server_ini, const QString& dir) {
 
 // The server's administrative database.
 ConnectionSettings AdminSettings(Engine engine, const QString& dir) {
-  return SettingsOf(engine == Engine::kPostgres ? PostgresIni(QStringLiteral("postgres"))
-                                                : SqlServerIni(QStringLiteral("master")),
-                    dir);
+  const QString database =
+      engine == Engine::kPostgres ? QStringLiteral("postgres") : QStringLiteral("master");
+  return SettingsOf(ServerIniOf(engine, database, ServerAddress(engine)), dir);
 }
 
 }  // namespace
+
+HostPort ServerAddress(Engine engine) {
+  if (engine == Engine::kPostgres) {
+    return {Env("SEAIMPORT_PG_HOST", QStringLiteral("127.0.0.1")),
+            Env("SEAIMPORT_PG_PORT").toInt()};
+  }
+  return {Env("SEAIMPORT_SQLSERVER_HOST", QStringLiteral("127.0.0.1")),
+          Env("SEAIMPORT_SQLSERVER_PORT").toInt()};
+}
+
+QString ServerIniVia(const BenchTarget& target, int port) {
+  return ServerIniOf(target.settings.engine, target.database, {QStringLiteral("127.0.0.1"), port});
+}
 
 BenchTarget FreshTarget(Engine engine, const QString& dir, const QString& name) {
   BenchTarget target;
@@ -74,8 +86,7 @@ BenchTarget FreshTarget(Engine engine, const QString& dir, const QString& name) 
     Connection admin(QStringLiteral("admin"));
     admin.Open(AdminSettings(engine, dir));
     admin.Exec(QStringLiteral("CREATE DATABASE %1").arg(target.database));
-    target.server_ini =
-        engine == Engine::kPostgres ? PostgresIni(target.database) : SqlServerIni(target.database);
+    target.server_ini = ServerIniOf(engine, target.database, ServerAddress(engine));
   }
   target.settings = SettingsOf(target.server_ini, dir);
   Connection connection(QStringLiteral("schema"));

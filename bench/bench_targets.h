@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "db/connection_settings.h"
+#include "db/host_port.h"
 
 namespace seaimport::bench {
 
@@ -17,5 +18,10 @@ struct BenchTarget {
 
 BenchTarget FreshTarget(Engine engine, const QString& dir, const QString& name);
 void DropTarget(const BenchTarget& target);
+
+// Where the benchmark reaches the server of `engine` (PostgreSQL or SQL Server) directly.
+HostPort ServerAddress(Engine engine);
+// The server.ini of a server target, reaching the same database at 127.0.0.1:port instead.
+QString ServerIniVia(const BenchTarget& target, int port);
 
 }  // namespace seaimport::bench

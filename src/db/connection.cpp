@@ -125,7 +125,12 @@ QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
   auto query = std::make_shared<QSqlQuery>(NewQuery());
-  const bool prepared = query->prepare(sql);
+  bool prepared = false;
+  {
+    // Some drivers (PostgreSQL's) prepare on the server, others only when the statement first runs.
+    const Request request(*this, RequestKind::kOther);
+    prepared = query->prepare(sql);
+  }
   ServerHeartbeat::Beat();
   if (!prepared) throw ErrorOf(*query, dataset);
   return **prepared_.insert(sql, std::move(query));
@@ -175,7 +180,11 @@ void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString
   for (int i = 0; i < values.size(); ++i) {
     Bind(query, i, values[i], i < names.size() ? names[i] : QString(), dataset);
   }
-  const bool ran = query.exec();
+  bool ran = false;
+  {
+    const Request request(*this, query);
+    ran = query.exec();
+  }
   ServerHeartbeat::Beat();
   if (!ran) {
     const DatabaseError error = ErrorOf(query, dataset);
@@ -190,7 +199,11 @@ void Connection::Exec(const QString& sql, const QString& dataset) {
   }
   held_.Send();
   QSqlQuery query = NewQuery();
-  const bool ran = query.exec(sql);
+  bool ran = false;
+  {
+    const Request request(*this, sql);
+    ran = query.exec(sql);
+  }
   ServerHeartbeat::Beat();
   if (!ran) throw ErrorOf(query, dataset);
 }
@@ -202,8 +215,9 @@ void Connection::ExecScript(const QString& script) {
 void Connection::BeginTrans() {
   held_.Send();
   if (depth_ > 0) {
-    for (const QString& sql : dialect_->Savepoint(SavepointName(depth_))) Exec(sql);
+    ExecTransactionStatements(dialect_->Savepoint(SavepointName(depth_)));
   } else {
+    const Request request(*this, RequestKind::kTransaction);
     dialect_->Begin(*this);
   }
   ServerHeartbeat::Beat();
@@ -218,7 +232,10 @@ void Connection::BeginReadOnlyTrans() {
         QStringLiteral("A read-only transaction cannot begin inside another on the %1 database")
             .arg(role_));
   }
-  dialect_->BeginReadOnly(*this);
+  {
+    const Request request(*this, RequestKind::kTransaction);
+    dialect_->BeginReadOnly(*this);
+  }
   ServerHeartbeat::Beat();
   ++depth_;
   touched_.emplace_back();
@@ -264,8 +281,9 @@ void Connection::EndTouchedLevel(bool committed) {
 void Connection::CommitTrans() {
   held_.Send();
   if (depth_ > 1) {
-    for (const QString& sql : dialect_->ReleaseSavepoint(SavepointName(depth_ - 1))) Exec(sql);
+    ExecTransactionStatements(dialect_->ReleaseSavepoint(SavepointName(depth_ - 1)));
   } else {
+    const Request request(*this, RequestKind::kTransaction);
     dialect_->Commit(*this);
   }
   ServerHeartbeat::Beat();
@@ -282,10 +300,44 @@ void Connection::RollbackTrans() {
   // A lost connection took its transaction with it: the server discards what it did not commit.
   if (!IsOpen()) return;
   if (depth > 1) {
-    for (const QString& sql : dialect_->RollbackToSavepoint(SavepointName(depth - 1))) Exec(sql);
+    ExecTransactionStatements(dialect_->RollbackToSavepoint(SavepointName(depth - 1)));
   } else {
+    const Request request(*this, RequestKind::kTransaction);
     dialect_->Rollback(*this);
   }
+}
+
+void Connection::ExecTransactionStatements(const QStringList& statements) {
+  for (const QString& sql : statements) {
+    const Request request(*this, RequestKind::kTransaction);
+    Exec(sql);
+  }
+}
+
+Connection::Request::Request(Connection& connection, RequestKind kind) : kind_(kind) {
+  Start(connection);
+}
+
+Connection::Request::Request(Connection& connection, const QString& statement) {
+  if (Start(connection)) kind_ = KindOfStatement(statement);
+}
+
+Connection::Request::Request(Connection& connection, const QSqlQuery& query) {
+  if (Start(connection)) kind_ = KindOfStatement(query.lastQuery());
+}
+
+bool Connection::Request::Start(Connection& connection) {
+  if (connection.request_observer_ == nullptr || connection.sending_) return false;
+  connection_ = &connection;
+  connection.sending_ = true;
+  timer_.start();
+  return true;
+}
+
+Connection::Request::~Request() {
+  if (connection_ == nullptr) return;
+  connection_->sending_ = false;
+  connection_->request_observer_->RequestSent(kind_, timer_.nsecsElapsed());
 }
 
 QString Connection::SavepointName(int level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +16,7 @@
 #include "db/database_error.h"
 #include "db/dialect.h"
 #include "db/held_writes.h"
+#include "db/request_observer.h"
 #include "db/row_write_observer.h"
 
 namespace seaimport {
@@ -96,6 +98,30 @@ class Connection {
   void SetWriteObserver(RowWriteObserver* observer) { write_observer_ = observer; }
   RowWriteObserver* write_observer() const { return write_observer_; }
 
+  // Told of every request sent to the database through this connection; none by default.
+  void SetRequestObserver(RequestObserver* observer) { request_observer_ = observer; }
+
+  // Lives around one request to the database and tells the request observer its kind and how long
+  // the answer took. What is sent while a request is under way is part of it: the statement that a
+  // begin is on some engines, or the statements of a procedure the embedded target runs itself.
+  class Request {
+   public:
+    Request(Connection& connection, RequestKind kind);
+    // The kind is read from the statement, and only when someone listens.
+    Request(Connection& connection, const QString& statement);
+    Request(Connection& connection, const QSqlQuery& query);
+    ~Request();
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+   private:
+    bool Start(Connection& connection);
+
+    Connection* connection_ = nullptr;  // null when nobody listens or an outer request counts
+    RequestKind kind_ = RequestKind::kOther;
+    QElapsedTimer timer_;
+  };
+
   // The driver's message with any password of this connection blanked out.
   QString Scrub(const QString& message) const;
   // The driver's last error on the connection itself, scrubbed.
@@ -111,6 +137,8 @@ class Connection {
  private:
   // The savepoint of the transaction `level` deep (1: the first inside the outermost).
   static QString SavepointName(int level);
+  // The statements that begin, end or undo a savepoint, each a transaction request.
+  void ExecTransactionStatements(const QStringList& statements);
 
   QString role_;
   QString connection_name_;
@@ -128,6 +156,8 @@ class Connection {
   // Per open transaction level, innermost last: the datasets it touched.
   std::vector<std::vector<TouchedDataset>> touched_;
   RowWriteObserver* write_observer_ = nullptr;
+  RequestObserver* request_observer_ = nullptr;
+  bool sending_ = false;  // a request is under way
   std::optional<CodePage> text_code_page_;
 };
 

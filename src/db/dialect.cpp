@@ -45,7 +45,11 @@ void Dialect::Rollback(Connection& connection) const {
 
 QHash<QString, TextLimit> Dialect::TextLimits(Connection& connection, const QString& table) const {
   QHash<QString, TextLimit> limits;
-  const QSqlRecord record = connection.database().record(MetadataName(table));
+  QSqlRecord record;
+  {
+    const Connection::Request request(connection, RequestKind::kSelect);
+    record = connection.database().record(MetadataName(table));
+  }
   for (int i = 0; i < record.count(); ++i) {
     const QSqlField field = record.field(i);
     if (field.metaType().id() != QMetaType::QString || field.length() <= 0) continue;
@@ -55,7 +59,11 @@ QHash<QString, TextLimit> Dialect::TextLimits(Connection& connection, const QStr
 }
 
 QStringList Dialect::PrimaryKey(Connection& connection, const QString& table) const {
-  const QSqlIndex index = connection.database().primaryIndex(MetadataName(table));
+  QSqlIndex index;
+  {
+    const Connection::Request request(connection, RequestKind::kSelect);
+    index = connection.database().primaryIndex(MetadataName(table));
+  }
   QStringList columns;
   for (int i = 0; i < index.count(); ++i) columns << index.fieldName(i);
   return columns;

@@ -25,7 +25,10 @@ QVariant& StoredProc::ParamByName(const QString& name) {
 
 void StoredProc::ExecProc() {
   connection_.held().Send();  // the procedure reads what was written before it
-  connection_.dialect().CallProcedure(connection_, name_, parameters_);
+  {
+    const Connection::Request request(connection_, RequestKind::kProcedure);
+    connection_.dialect().CallProcedure(connection_, name_, parameters_);
+  }
   ServerHeartbeat::Beat();
 }
 

@@ -47,7 +47,12 @@ class SqlServerEngine final : public Dialect {
     const QString sql = QStringLiteral(
         "SELECT CAST(COLLATIONPROPERTY(CAST(DATABASEPROPERTYEX(DB_NAME(), 'Collation') "
         "AS NVARCHAR(128)), 'CodePage') AS INT)");
-    if (!query.exec(sql)) throw connection.ErrorOf(query, {});
+    bool ran = false;
+    {
+      const Connection::Request request(connection, sql);
+      ran = query.exec(sql);
+    }
+    if (!ran) throw connection.ErrorOf(query, {});
     const int code_page = query.next() ? query.value(0).toInt() : 0;
     query.finish();
     // 0: a Unicode-only collation; 65001: UTF-8, which holds every character.
