@@ -76,8 +76,12 @@ std::vector<HeldWrites::Write> HeldWrites::InSendingOrder() {
       }
     }
   }
+  // Within a table, inserts go before updates: an update never concerns a row inserted in the
+  // same sending, since an edit of a held row goes into its insert.
   std::stable_sort(held.begin(), held.end(), [&tables](const Write& a, const Write& b) {
-    return tables.indexOf(a.table) < tables.indexOf(b.table);
+    const qsizetype table_a = tables.indexOf(a.table), table_b = tables.indexOf(b.table);
+    if (table_a != table_b) return table_a < table_b;
+    return a.sql.isEmpty() && !b.sql.isEmpty();
   });
   return held;
 }
@@ -90,12 +94,16 @@ void HeldWrites::Send() {
     std::vector<Write> held = InSendingOrder();
     for (size_t first = 0; first < held.size();) {
       if (!held[first].sql.isEmpty()) {
-        // Consecutive updates of the same row and columns: the last holds the value the others
-        // led to.
+        // A later update of the same row and columns holds the value this one led to.
         const Write& write = held[first];
         const qsizetype key_from = write.values.size() - write.key_values;
-        const bool superseded = first + 1 < held.size() && held[first + 1].sql == write.sql &&
-                                held[first + 1].values.mid(key_from) == write.values.mid(key_from);
+        bool superseded = false;
+        for (size_t later = first + 1; later < held.size() && held[later].table == write.table;
+             ++later) {
+          superseded =
+              superseded || (held[later].sql == write.sql &&
+                             held[later].values.mid(key_from) == write.values.mid(key_from));
+        }
         if (!superseded) SendUpdate(held[first]);
         if (RowWriteObserver* observer = connection_.write_observer()) {
           observer->RowUpdated(write.table);

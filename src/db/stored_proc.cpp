@@ -24,7 +24,7 @@ QVariant& StoredProc::ParamByName(const QString& name) {
 }
 
 void StoredProc::ExecProc() {
-  connection_.held().Send();  // the procedure reads what was written before it
+  if (reads_written_rows_) connection_.held().Send();
   {
     const Connection::Request request(connection_, RequestKind::kProcedure);
     connection_.dialect().CallProcedure(connection_, name_, parameters_);

@@ -21,6 +21,9 @@ class StoredProc {
   StoredProc(Connection& connection, QString name, QVector<Parameter> parameters);
 
   const QString& name() const { return name_; }
+  // A procedure that reads none of the rows the program writes (a counter) need not wait for the
+  // connection's held writes; by default they are sent before it runs.
+  void SetReadsWrittenRows(bool reads) { reads_written_rows_ = reads; }
   QVariant& ParamByName(const QString& name);
   void ExecProc();
 
@@ -28,6 +31,7 @@ class StoredProc {
   Connection& connection_;
   QString name_;
   QVector<Parameter> parameters_;
+  bool reads_written_rows_ = true;
 };
 
 }  // namespace seaimport

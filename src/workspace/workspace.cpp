@@ -33,6 +33,10 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
   for (Dataset* dataset : {&t_op_seae, &t_op_ctn, &t_ch_fee, &t_ch_fee_do, &t_ch_balance}) {
     dataset->SetHoldsWrites(true);
   }
+  // Keys and document numbers come from the target's counters, shared with its own users, not
+  // from the rows written; p_op_gain reads the shipment's charges.
+  p_id.SetReadsWrittenRows(false);
+  p_no_get.SetReadsWrittenRows(false);
 }
 
 void Workspace::Connect(const QString& config_dir) {
