@@ -2,6 +2,7 @@
 // engine, and the conversion's peak memory.
 //
 //   seaimport-bench [--engine sqlite|postgres|sqlserver] [--shipments N] [--seed S] [--skip-bulk]
+//                   [--cache-lookups]
 //                   [--staff] [--latency MS,MS,... [--repeat R] [--proxy-limit-s S]]
 //
 // --staff times the staff import at a realistic size (200 staff, 300 permissions, 20 attributes)
@@ -118,7 +119,8 @@ int Run(const QCommandLineParser& options) {
     return 0;
   }
 
-  const TimedConversion conversion = ConvertShipments(path);
+  const TimedConversion conversion =
+      ConvertShipments(path, nullptr, options.isSet(QStringLiteral("cache-lookups")));
   const double convert_seconds = conversion.seconds;
   const SummaryCost summary_cost = MeasureSummaryCost(conversion.summary, path);
   const double peak_mb = PeakMegabytes();
@@ -170,6 +172,8 @@ int main(int argc, char** argv) {
   parser.addOption({QStringLiteral("seed"), QStringLiteral("demo data seed"), QStringLiteral("s"),
                     QStringLiteral("20080101")});
   parser.addOption({QStringLiteral("skip-bulk"), QStringLiteral("measure the conversion only")});
+  parser.addOption({QStringLiteral("cache-lookups"),
+                    QStringLiteral("read each looked-up name once per run, as --cache-lookups")});
   parser.addOption({QStringLiteral("staff"), QStringLiteral("time the staff import instead")});
   parser.addOption({QStringLiteral("latency"),
                     QStringLiteral("round trips in ms to convert at, on a server engine"),

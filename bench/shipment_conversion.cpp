@@ -26,11 +26,13 @@ class NoProgress : public Progress {
 
 }  // namespace
 
-TimedConversion ConvertShipments(const QString& config_dir, ConversionWatch* watch) {
+TimedConversion ConvertShipments(const QString& config_dir, ConversionWatch* watch,
+                                 bool cache_lookups) {
   CountingLog log;
   NoProgress progress;
   Workspace ws(log, progress);
   ws.Connect(config_dir);
+  ws.cache_lookups = cache_lookups;
   ImportStaff(ws);
   ImportCustomers(ws);
   ImportFeeNames(ws);

@@ -25,6 +25,7 @@ struct TimedConversion {
 // The shipment conversion of every legacy shipment, in a workspace connected through config_dir
 // after the master data it resolves against, timed alone through the entry point of the window and
 // the command line, summary included.
-TimedConversion ConvertShipments(const QString& config_dir, ConversionWatch* watch = nullptr);
+TimedConversion ConvertShipments(const QString& config_dir, ConversionWatch* watch = nullptr,
+                                 bool cache_lookups = false);
 
 }  // namespace seaimport::bench

@@ -177,6 +177,16 @@ void Connection::Bind(QSqlQuery& query, int position, const QVariant& value, con
 void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
                      const QStringList& names) {
   held_.Send();
+  RunNow(query, values, dataset, names);
+}
+
+void Connection::RunCatalogQuery(QSqlQuery& query, const QVariantList& values,
+                                 const QString& dataset) {
+  RunNow(query, values, dataset, {});
+}
+
+void Connection::RunNow(QSqlQuery& query, const QVariantList& values, const QString& dataset,
+                        const QStringList& names) {
   for (int i = 0; i < values.size(); ++i) {
     Bind(query, i, values[i], i < names.size() ? names[i] : QString(), dataset);
   }

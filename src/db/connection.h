@@ -50,6 +50,9 @@ class Connection {
   // are the columns or parameters the values go to, for errors about one of them.
   void Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
            const QStringList& names = {});
+  // A query of the database's catalogue, which no held write changes, so it does not wait for
+  // them to be sent.
+  void RunCatalogQuery(QSqlQuery& query, const QVariantList& values, const QString& dataset);
   // Binds one value the way this engine needs it; `name` is its column or parameter.
   void Bind(QSqlQuery& query, int position, const QVariant& value, const QString& name,
             const QString& dataset, QSql::ParamType direction = QSql::In);
@@ -135,6 +138,8 @@ class Connection {
   void LimitTextToCodePage(int number) { text_code_page_.emplace(number); }
 
  private:
+  void RunNow(QSqlQuery& query, const QVariantList& values, const QString& dataset,
+              const QStringList& names);
   // The savepoint of the transaction `level` deep (1: the first inside the outermost).
   static QString SavepointName(int level);
   // The statements that begin, end or undo a savepoint, each a transaction request.

@@ -131,6 +131,28 @@ TEST_P(DryRunTest, LeavesTheTargetAsItWasAndMatchesTheRealRunThatFollows) {
                                 .toInteger()));
 }
 
+// The snapshot of the lookups reads each name once per run instead of once per shipment; nothing
+// changes the names meanwhile, so the rows, the log and the summaries are those of asking per
+// shipment.
+TEST_P(DryRunTest, TheLookupSnapshotGivesTheRowsAndTheLogOfAskingPerShipment) {
+  std::vector<QJsonObject> asked;
+  QString asked_rows;
+  {
+    DryRun dry_run(*ws_);
+    asked = AllFacts(RunAll());
+    asked_rows = Dump(ws_->target);
+  }
+  const QStringList asked_log = log_.lines;
+  log_.lines.clear();
+  ws_->cache_lookups = true;
+  const std::vector<QJsonObject> snapshot = AllFacts(RunAll());
+  EXPECT_EQ(WithoutTimes(log_.lines), WithoutTimes(asked_log));
+  EXPECT_EQ(snapshot, asked);
+  // The SQL Server test server does not rewind identity counters when the dry run rolls back, so
+  // there the keys of the second run's rows differ from the first's.
+  if (GetParam() != Engine::kSqlServer) EXPECT_EQ(Dump(ws_->target), asked_rows);
+}
+
 SEAIMPORT_ON_EVERY_ENGINE(DryRunTest);
 
 }  // namespace
