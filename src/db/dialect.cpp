@@ -10,10 +10,15 @@
 
 namespace seaimport {
 
-QString RowMarkers(qsizetype columns, int rows) {
-  const QString row = QStringLiteral("(%1)").arg(Markers(int(columns)));
+QString RowMarkers(const std::vector<QBitArray>& rows) {
   QStringList values;
-  for (int i = 0; i < rows; ++i) values << row;
+  for (const QBitArray& row : rows) {
+    QStringList cells;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+      cells << (row.testBit(i) ? QStringLiteral("?") : QStringLiteral("DEFAULT"));
+    }
+    values << QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
   return values.join(QStringLiteral(", "));
 }
 
@@ -91,10 +96,10 @@ QString Dialect::Insert(const QString& table, const QStringList& columns,
   return QStringLiteral("INSERT INTO %1 %2 RETURNING %3").arg(table, values, QuotedList(returning));
 }
 
-QString Dialect::InsertRows(const QString& table, const QStringList& columns, int rows,
+QString Dialect::InsertRows(const QString& table, const QStringList& columns, const QString& rows,
                             const QStringList& returning) const {
-  const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                             .arg(table, QuotedList(columns), RowMarkers(columns.size(), rows));
+  const QString insert =
+      QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, QuotedList(columns), rows);
   if (returning.isEmpty()) return insert;
   return insert + QStringLiteral(" RETURNING ") + QuotedList(returning);
 }

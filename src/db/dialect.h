@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QBitArray>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <vector>
 
 #include "db/connection_settings.h"
 #include "db/engine.h"
@@ -57,8 +59,11 @@ class Dialect {
   virtual QString Insert(const QString& table, const QStringList& columns,
                          const QStringList& returning) const;
   // An insert of `rows` rows of the same columns, returning `returning` of each row.
-  virtual QString InsertRows(const QString& table, const QStringList& columns, int rows,
+  // `rows` is the VALUES list, as RowMarkers gives it.
+  virtual QString InsertRows(const QString& table, const QStringList& columns, const QString& rows,
                              const QStringList& returning) const;
+  // Whether a row of a multi-row insert can leave a column to its default (DEFAULT in VALUES).
+  virtual bool DefaultInValues() const { return true; }
   QString UpdateByKey(const QString& table, const QStringList& columns,
                       const QStringList& key_columns) const;
   // A result with the table's columns and no row, opened to append rows.
@@ -90,7 +95,8 @@ const Dialect& DialectOf(Engine engine);
 
 // "?, ?, ?"
 QString Markers(int count);
-// "(?, ?), (?, ?)": `rows` rows of `columns` markers.
-QString RowMarkers(qsizetype columns, int rows);
+// "(?, DEFAULT), (?, ?)": a row per mask, a marker for each column the row has and DEFAULT for
+// each it leaves to the table's default.
+QString RowMarkers(const std::vector<QBitArray>& rows);
 
 }  // namespace seaimport

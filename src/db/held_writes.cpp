@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/dataset.h"
+#include "db/dialect.h"
 
 namespace seaimport {
 namespace {
@@ -111,9 +112,13 @@ void HeldWrites::Send() {
         ++first;
         continue;
       }
+      // Rows that leave different columns to their defaults still go together where the engine
+      // can say DEFAULT in a row.
+      const bool defaults = connection_.dialect().DefaultInValues();
       size_t end = first + 1;
       while (end < held.size() && held[end].sql.isEmpty() && held[end].table == held[first].table &&
-             held[end].names == held[first].names && held[end].returning == held[first].returning) {
+             (defaults || held[end].names == held[first].names) &&
+             held[end].returning == held[first].returning) {
         ++end;
       }
       SendInserts(held, first, end);
@@ -147,24 +152,41 @@ void HeldWrites::SendUpdate(Write& write) {
   query.finish();
 }
 
-// Rows [first, end) of one table and column list, in statements of as many rows as the engines
-// take: SQL Server allows 2100 parameters and 1000 rows of values per statement. The keys come
-// back in ascending order, which is the order of the rows: each is drawn as its row is inserted.
+// Rows [first, end) of one table, in statements of as many rows as the engines take: SQL Server
+// allows 2100 parameters and 1000 rows of values per statement. The columns are those of all the
+// rows; a row without one leaves it to its default. The keys come back in ascending order, which
+// is the order of the rows: each is drawn as its row is inserted.
 void HeldWrites::SendInserts(std::vector<Write>& held, size_t first, size_t end) {
   const Write& model = held[first];
-  const size_t width = std::max<size_t>(1, size_t(model.names.size()));
+  QStringList columns;
+  for (size_t row = first; row < end; ++row) {
+    for (const QString& name : held[row].names) {
+      if (!columns.contains(name)) columns << name;
+    }
+  }
+  const size_t width = std::max<size_t>(1, size_t(columns.size()));
   const size_t per_statement = std::clamp<size_t>(2000 / width, 1, 1000);
   for (size_t start = first; start < end; start += per_statement) {
     const size_t rows = std::min(per_statement, end - start);
     QVariantList values;
     QStringList names;
+    std::vector<QBitArray> present;
     for (size_t row = start; row < start + rows; ++row) {
-      values += Resolved(held[row].values);
-      names += held[row].names;
+      const QVariantList row_values = Resolved(held[row].values);
+      QBitArray has(columns.size());
+      for (qsizetype column = 0; column < columns.size(); ++column) {
+        const qsizetype at = held[row].names.indexOf(columns[column]);
+        if (at < 0) continue;
+        has.setBit(column);
+        values << row_values[at];
+        names << columns[column];
+      }
+      present.push_back(has);
     }
-    QSqlQuery& query = connection_.Prepared(
-        connection_.dialect().InsertRows(model.table, model.names, int(rows), model.returning),
-        model.dataset);
+    QSqlQuery& query =
+        connection_.Prepared(connection_.dialect().InsertRows(model.table, columns,
+                                                              RowMarkers(present), model.returning),
+                             model.dataset);
     connection_.Run(query, values, model.dataset, names);
     if (!model.returning.isEmpty()) {
       std::vector<QVariantList> returned;

@@ -13,6 +13,8 @@ class SqliteEngine final : public Dialect {
  public:
   Engine engine() const override { return Engine::kSqlite; }
   QString DriverName() const override { return QStringLiteral("QSQLITE"); }
+  // SQLite has no DEFAULT in a VALUES list; its inserts cost no round trip anyway.
+  bool DefaultInValues() const override { return false; }
 
   void Configure(QSqlDatabase& database, const ConnectionSettings& settings) const override {
     if (settings.read_only && !QFileInfo::exists(settings.database)) {

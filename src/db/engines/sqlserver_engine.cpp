@@ -142,14 +142,14 @@ class SqlServerEngine final : public Dialect {
         .arg(table, QuotedList(columns), output, Markers(int(columns.size())));
   }
 
-  QString InsertRows(const QString& table, const QStringList& columns, int rows,
+  QString InsertRows(const QString& table, const QStringList& columns, const QString& rows,
                      const QStringList& returning) const override {
     const QString output =
         returning.isEmpty()
             ? QString()
             : QStringLiteral(" OUTPUT ") + QuotedList(returning, QStringLiteral("INSERTED."));
     return QStringLiteral("INSERT INTO %1 (%2)%3 VALUES %4")
-        .arg(table, QuotedList(columns), output, RowMarkers(columns.size(), rows));
+        .arg(table, QuotedList(columns), output, rows);
   }
 
   QString SelectNone(const QString& table) const override {
