@@ -180,7 +180,7 @@ void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString
   RunNow(query, values, dataset, names);
 }
 
-void Connection::RunCatalogQuery(QSqlQuery& query, const QVariantList& values,
+void Connection::RunUnheldRead(QSqlQuery& query, const QVariantList& values,
                                  const QString& dataset) {
   RunNow(query, values, dataset, {});
 }

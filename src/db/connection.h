@@ -50,9 +50,9 @@ class Connection {
   // are the columns or parameters the values go to, for errors about one of them.
   void Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
            const QStringList& names = {});
-  // A query of the database's catalogue, which no held write changes, so it does not wait for
-  // them to be sent.
-  void RunCatalogQuery(QSqlQuery& query, const QVariantList& values, const QString& dataset);
+  // A query of tables that no held write changes (the catalogue, the names the conversions look
+  // up), so it does not wait for them to be sent.
+  void RunUnheldRead(QSqlQuery& query, const QVariantList& values, const QString& dataset);
   // Binds one value the way this engine needs it; `name` is its column or parameter.
   void Bind(QSqlQuery& query, int position, const QVariant& value, const QString& name,
             const QString& dataset, QSql::ParamType direction = QSql::In);

@@ -76,7 +76,8 @@ void NameBook::AskOn(NameSide side, const std::vector<Question>& questions) {
     Connection& connection = on_target ? ws_.target : ws_.source;
     const QString dataset = on_target ? QStringLiteral("temp") : QStringLiteral("qrytemp");
     QSqlQuery& query = connection.Prepared(branches.join(QStringLiteral(" union all ")), dataset);
-    connection.Run(query, values, dataset);
+    // The conversion never writes the tables it looks names up in.
+    connection.RunUnheldRead(query, values, dataset);
     while (query.next()) {
       const Question& question = tags.at(query.value(0).toInt());
       auto& answers = answers_[int(question.first)];

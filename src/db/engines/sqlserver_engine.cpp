@@ -92,7 +92,7 @@ class SqlServerEngine final : public Dialect {
                        "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
                        "AND CHARACTER_MAXIMUM_LENGTH > 0"),
         table);
-    connection.RunCatalogQuery(query, {table}, table);
+    connection.RunUnheldRead(query, {table}, table);
     QHash<QString, TextLimit> limits;
     while (query.next()) {
       const QString type = query.value(1).toString().toLower();
@@ -117,7 +117,7 @@ class SqlServerEngine final : public Dialect {
                        "WHERE i.is_primary_key = 1 AND i.object_id = OBJECT_ID(?) "
                        "ORDER BY ic.key_ordinal"),
         table);
-    connection.RunCatalogQuery(query, {table}, table);
+    connection.RunUnheldRead(query, {table}, table);
     QStringList columns;
     while (query.next()) columns << query.value(0).toString();
     query.finish();
