@@ -5,6 +5,7 @@
 #include <QTime>
 #include <cstring>
 
+#include "db/pending_value.h"
 #include "db/value_reading.h"
 
 namespace seaimport {
@@ -12,7 +13,7 @@ namespace {
 
 // Layout: uint16 cell count, then uint32 end offsets of every cell (relative to the payload),
 // then the payload: per cell one tag byte followed by its value.
-enum Tag : char { kNull, kInt, kDouble, kText, kDate, kDateTime, kTime, kBool, kBytes };
+enum Tag : char { kNull, kInt, kDouble, kText, kDate, kDateTime, kTime, kBool, kBytes, kPending };
 
 template <typename T>
 void Append(QByteArray& out, T value) {
@@ -29,6 +30,13 @@ T Read(const char* at) {
 void AppendCell(QByteArray& out, const QVariant& value) {
   if (value.isNull() || !value.isValid()) {
     out.append(kNull);
+    return;
+  }
+  if (IsPending(value)) {
+    const PendingValue pending = value.value<PendingValue>();
+    out.append(kPending);
+    Append<quint64>(out, pending.ticket);
+    out.append(reinterpret_cast<const char*>(pending.column.utf16()), pending.column.size() * 2);
     return;
   }
   switch (value.metaType().id()) {
@@ -128,6 +136,10 @@ QVariant CompactRow::Cell(int column) const {
       return QVariant(QByteArray(value, int(end - begin - 1)));
     case kText:
       return QVariant(QString(reinterpret_cast<const QChar*>(value), int(end - begin - 1) / 2));
+    case kPending:
+      return QVariant::fromValue(PendingValue{
+          Read<quint64>(value),
+          QString(reinterpret_cast<const QChar*>(value + 8), int(end - begin - 9) / 2)});
   }
   return {};
 }

@@ -95,6 +95,7 @@ void Connection::Open(const ConnectionSettings& settings) {
 void Connection::Close() {
   touched_.clear();
   held_.Drop();
+  begin_held_ = false;
   {
     // After a lost connection the driver warns once per prepared statement it cannot free; the
     // operator has been told already that the connection is gone.
@@ -143,7 +144,11 @@ QSqlQuery Connection::NewQuery() {
 }
 
 DatabaseError Connection::ErrorOf(const QSqlQuery& query, const QString& dataset) const {
-  const QSqlError error = query.lastError();
+  return ErrorOf(query.lastError(), query.lastQuery(), dataset);
+}
+
+DatabaseError Connection::ErrorOf(const QSqlError& error, const QString& statement,
+                                  const QString& dataset) const {
   if (IsConnectionLost(error)) {
     // Every later statement would fail the same way: one message that says so, without the
     // statement that happened to be the first to notice.
@@ -151,8 +156,7 @@ DatabaseError Connection::ErrorOf(const QSqlQuery& query, const QString& dataset
                              .arg(role_, Scrub(ErrorText(error))),
                          dataset);
   }
-  return DatabaseError(Scrub(ErrorText(error)) + QStringLiteral(" [") + query.lastQuery() + ']',
-                       dataset);
+  return DatabaseError(Scrub(ErrorText(error)) + QStringLiteral(" [") + statement + ']', dataset);
 }
 
 void Connection::Bind(QSqlQuery& query, int position, const QVariant& value, const QString& name,
@@ -176,17 +180,65 @@ void Connection::Bind(QSqlQuery& query, int position, const QVariant& value, con
 
 void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
                      const QStringList& names) {
-  held_.Send();
-  RunNow(query, values, dataset, names);
+  SendHeld();
+  RunAlone(query, values, dataset, names);
 }
 
-void Connection::RunUnheldRead(QSqlQuery& query, const QVariantList& values,
-                                 const QString& dataset) {
-  RunNow(query, values, dataset, {});
+void Connection::SendHeld() {
+  if (held_.empty()) {
+    SendHeldBegin();
+  } else {
+    held_.Send();
+  }
 }
 
-void Connection::RunNow(QSqlQuery& query, const QVariantList& values, const QString& dataset,
-                        const QStringList& names) {
+void Connection::SendHeldBegin() {
+  if (!begin_held_) return;
+  begin_held_ = false;
+  {
+    const Request request(*this, RequestKind::kTransaction);
+    dialect_->Begin(*this);
+  }
+  ServerHeartbeat::Beat();
+}
+
+void Connection::SendBatch(std::vector<BatchStatement>& batch, RequestKind kind) {
+  const bool whole = dialect_->BatchesRequests();
+  const bool with_begin = begin_held_ && whole;
+  if (with_begin) {
+    begin_held_ = false;
+    BatchStatement begin;
+    begin.sql = dialect_->BeginStatement();
+    batch.insert(batch.begin(), std::move(begin));
+  } else {
+    SendHeldBegin();
+  }
+  {
+    // Where each statement is a request of its own, each is counted as one.
+    std::optional<Request> request;
+    if (whole) request.emplace(*this, kind);
+    dialect_->SendBatch(*this, batch);
+  }
+  if (with_begin) batch.erase(batch.begin());
+  ServerHeartbeat::Beat();
+}
+
+void Connection::Call(const QString& name, QVector<ProcedureParameter>& parameters,
+                      bool reads_written_rows) {
+  std::vector<BatchStatement> call(1);
+  call.front().procedure = name;
+  call.front().dataset = name;
+  call.front().parameters = parameters;
+  if (reads_written_rows && !held_.empty()) {
+    held_.Send(call);
+  } else {
+    SendBatch(call, RequestKind::kProcedure);
+  }
+  parameters = call.front().parameters;
+}
+
+void Connection::RunAlone(QSqlQuery& query, const QVariantList& values, const QString& dataset,
+                          const QStringList& names) {
   for (int i = 0; i < values.size(); ++i) {
     Bind(query, i, values[i], i < names.size() ? names[i] : QString(), dataset);
   }
@@ -207,7 +259,7 @@ void Connection::Exec(const QString& sql, const QString& dataset) {
   if (!IsOpen()) {
     throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
-  held_.Send();
+  SendHeld();
   QSqlQuery query = NewQuery();
   bool ran = false;
   {
@@ -223,20 +275,19 @@ void Connection::ExecScript(const QString& script) {
 }
 
 void Connection::BeginTrans() {
-  held_.Send();
   if (depth_ > 0) {
+    SendHeld();
     ExecTransactionStatements(dialect_->Savepoint(SavepointName(depth_)));
+    ServerHeartbeat::Beat();
   } else {
-    const Request request(*this, RequestKind::kTransaction);
-    dialect_->Begin(*this);
+    begin_held_ = true;
   }
-  ServerHeartbeat::Beat();
   ++depth_;
   touched_.emplace_back();
 }
 
 void Connection::BeginReadOnlyTrans() {
-  held_.Send();
+  SendHeld();
   if (depth_ > 0) {
     throw DatabaseError(
         QStringLiteral("A read-only transaction cannot begin inside another on the %1 database")
@@ -289,10 +340,17 @@ void Connection::EndTouchedLevel(bool committed) {
 }
 
 void Connection::CommitTrans() {
-  held_.Send();
   if (depth_ > 1) {
+    SendHeld();
     ExecTransactionStatements(dialect_->ReleaseSavepoint(SavepointName(depth_ - 1)));
+  } else if (!held_.empty() && dialect_->BatchesRequests()) {
+    std::vector<BatchStatement> commit(1);
+    commit.front().sql = dialect_->CommitStatement();
+    held_.Send(commit);
+  } else if (begin_held_ && held_.empty()) {
+    begin_held_ = false;  // nothing was sent, so there is nothing to commit
   } else {
+    SendHeld();
     const Request request(*this, RequestKind::kTransaction);
     dialect_->Commit(*this);
   }
@@ -304,11 +362,13 @@ void Connection::CommitTrans() {
 
 void Connection::RollbackTrans() {
   held_.Drop();  // every held write belongs to the innermost transaction: each begin sends them
+  const bool begun = !begin_held_;
+  begin_held_ = false;
   const int depth = depth_;
   depth_ = std::max(0, depth_ - 1);
   EndTouchedLevel(false);
   // A lost connection took its transaction with it: the server discards what it did not commit.
-  if (!IsOpen()) return;
+  if (!IsOpen() || !begun) return;
   if (depth > 1) {
     ExecTransactionStatements(dialect_->RollbackToSavepoint(SavepointName(depth - 1)));
   } else {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "db/batch_statement.h"
 #include "db/code_page.h"
 #include "db/connection_settings.h"
 #include "db/database_error.h"
@@ -50,21 +51,33 @@ class Connection {
   // are the columns or parameters the values go to, for errors about one of them.
   void Run(QSqlQuery& query, const QVariantList& values, const QString& dataset,
            const QStringList& names = {});
-  // A query of tables that no held write changes (the catalogue, the names the conversions look
-  // up), so it does not wait for them to be sent.
-  void RunUnheldRead(QSqlQuery& query, const QVariantList& values, const QString& dataset);
+  // Runs without first sending what the connection holds: a query of tables that no held write
+  // changes (the catalogue, the names the conversions look up), which needs no transaction begun
+  // either, or a statement of the held writes themselves.
+  void RunAlone(QSqlQuery& query, const QVariantList& values, const QString& dataset,
+                const QStringList& names = {});
+  // Sends the statements and calls of `batch` as one request where the engine can (see
+  // Dialect::SendBatch), with the begin of the transaction when it is yet to be sent.
+  void SendBatch(std::vector<BatchStatement>& batch, RequestKind kind);
+  // Runs the target's procedure `name`. One that reads the rows written goes after the held
+  // writes, in the same request where the engine can; another leaves them held.
+  void Call(const QString& name, QVector<ProcedureParameter>& parameters, bool reads_written_rows);
   // Binds one value the way this engine needs it; `name` is its column or parameter.
   void Bind(QSqlQuery& query, int position, const QVariant& value, const QString& name,
             const QString& dataset, QSql::ParamType direction = QSql::In);
   // The driver's error of a query, password blanked, with the statement.
   DatabaseError ErrorOf(const QSqlQuery& query, const QString& dataset) const;
+  DatabaseError ErrorOf(const QSqlError& error, const QString& statement,
+                        const QString& dataset) const;
   // A statement without parameters, not worth preparing (DDL, a delete of a whole table).
   void Exec(const QString& sql, const QString& dataset = {});
   // A schema script: several statements, split the way the engine needs.
   void ExecScript(const QString& script);
 
   // Transactions nest: one begun inside another is a savepoint, which its commit keeps and its
-  // rollback undoes, while the outer transaction decides what the database finally keeps.
+  // rollback undoes, while the outer transaction decides what the database finally keeps. The
+  // outermost begin waits for the first request that needs it and goes with it; a transaction
+  // that sent nothing costs no request at all.
   void BeginTrans();
   // A transaction that refuses every write where the server can (PostgreSQL, directly or through
   // ODBC); where it cannot, the caller's rollback still undoes what a statement wrote.
@@ -138,8 +151,9 @@ class Connection {
   void LimitTextToCodePage(int number) { text_code_page_.emplace(number); }
 
  private:
-  void RunNow(QSqlQuery& query, const QVariantList& values, const QString& dataset,
-              const QStringList& names);
+  // What is held (the begin, the writes) goes before a request that may depend on it.
+  void SendHeld();
+  void SendHeldBegin();
   // The savepoint of the transaction `level` deep (1: the first inside the outermost).
   static QString SavepointName(int level);
   // The statements that begin, end or undo a savepoint, each a transaction request.
@@ -156,6 +170,7 @@ class Connection {
   void EndTouchedLevel(bool committed);
 
   HeldWrites held_{*this};
+  bool begin_held_ = false;  // the outermost transaction has begun but its begin is not yet sent
 
   int depth_ = 0;  // transactions begun and not yet ended
   // Per open transaction level, innermost last: the datasets it touched.

@@ -48,6 +48,24 @@ void Dialect::Rollback(Connection& connection) const {
   }
 }
 
+void Dialect::SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const {
+  for (BatchStatement& statement : batch) {
+    if (statement.IsCall()) {
+      const Connection::Request request(connection, RequestKind::kProcedure);
+      CallProcedure(connection, statement.procedure, statement.parameters);
+      continue;
+    }
+    QSqlQuery& query = connection.Prepared(statement.sql, statement.dataset);
+    connection.RunAlone(query, statement.values, statement.dataset, statement.names);
+    while (statement.result_columns > 0 && query.next()) {
+      QVariantList row;
+      for (int i = 0; i < statement.result_columns; ++i) row << query.value(i);
+      statement.rows.push_back(std::move(row));
+    }
+    query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished
+  }
+}
+
 QHash<QString, TextLimit> Dialect::TextLimits(Connection& connection, const QString& table) const {
   QHash<QString, TextLimit> limits;
   QSqlRecord record;

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <vector>
 
+#include "db/batch_statement.h"
 #include "db/connection_settings.h"
 #include "db/engine.h"
 #include "db/procedure_parameter.h"
@@ -45,6 +46,11 @@ class Dialect {
   // A transaction that refuses every write where the engine can; elsewhere a plain one, which
   // its caller's rollback undoes all the same.
   virtual void BeginReadOnly(Connection& connection) const { Begin(connection); }
+  // Whether SendBatch sends a batch as one request; then a transaction's begin and commit can go
+  // in a batch too, as these statements.
+  virtual bool BatchesRequests() const { return false; }
+  virtual QString BeginStatement() const { return {}; }
+  virtual QString CommitStatement() const { return {}; }
 
   // The declared lengths of the text columns of `table`, by case-folded column name; empty where
   // the engine stores texts of any length.
@@ -84,6 +90,12 @@ class Dialect {
   // Runs the target's procedure `name`; in/out parameters receive what it returned.
   virtual void CallProcedure(Connection& connection, const QString& name,
                              QVector<ProcedureParameter>& parameters) const = 0;
+
+  // Runs the statements and calls of `batch` in order, as one request where the engine can, each
+  // in turn elsewhere; their rows and in/out parameters receive what came back. A statement that
+  // fails ends the batch: none after it runs, and the error names its dataset where the engine
+  // tells which one failed.
+  virtual void SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const;
 
  protected:
   // "a, b" of quoted names, each behind prefix.

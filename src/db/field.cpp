@@ -1,6 +1,8 @@
 #include "db/field.h"
 
 #include "db/cursor.h"
+#include "db/database_error.h"
+#include "db/pending_value.h"
 #include "db/value_reading.h"
 
 namespace seaimport {
@@ -14,14 +16,28 @@ bool Field::IsNull() const {
   return !value.isValid() || value.isNull();
 }
 
-QString Field::AsString() const { return ReadAsString(Value()); }
+QVariant Field::Known() const {
+  QVariant value = Value();
+  if (IsPending(value)) {
+    throw DatabaseError(QStringLiteral("The value is not known before its row is written"),
+                        cursor_->name(), FieldName());
+  }
+  return value;
+}
 
-qint64 Field::AsInteger() const { return ReadAsInteger(Value(), {cursor_->name(), FieldName()}); }
+QString Field::AsString() const { return ReadAsString(Known()); }
 
-double Field::AsFloat() const { return ReadAsFloat(Value(), {cursor_->name(), FieldName()}); }
+qint64 Field::AsInteger() const { return ReadAsInteger(Known(), {cursor_->name(), FieldName()}); }
+
+double Field::AsFloat() const { return ReadAsFloat(Known(), {cursor_->name(), FieldName()}); }
 
 WallClock Field::AsDateTime() const {
-  return ReadAsDateTime(Value(), {cursor_->name(), FieldName()});
+  return ReadAsDateTime(Known(), {cursor_->name(), FieldName()});
+}
+
+QVariant Field::AsStringOrPending() const {
+  const QVariant value = Value();
+  return IsPending(value) ? value : QVariant(ReadAsString(value));
 }
 
 void Field::SetValue(const QVariant& value) const { cursor_->SetValue(column_, value); }

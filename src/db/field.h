@@ -22,11 +22,18 @@ class Field {
   qint64 AsInteger() const;
   double AsFloat() const;
   WallClock AsDateTime() const;
+  // The value as text, or the stand-in it holds for a value the database is yet to give (see
+  // PendingValue), which none of the readings above can take.
+  QVariant AsStringOrPending() const;
 
   void SetValue(const QVariant& value) const;
   void SetAsString(const QString& value) const { SetValue(value); }
 
  private:
+  // The value, refused while it is a stand-in: reading it as text or a number would give a value
+  // the database never had.
+  QVariant Known() const;
+
   Cursor* cursor_;
   int column_;
 };

@@ -7,12 +7,14 @@
 #include "db/database_error.h"
 #include "db/dataset.h"
 #include "db/dialect.h"
+#include "db/stored_proc.h"
 
 namespace seaimport {
 namespace {
 
-bool IsPending(const QVariant& value) {
-  return value.metaType() == QMetaType::fromType<PendingValue>();
+// The kind of a request by its first statement, for the tally of where the time goes.
+RequestKind KindOf(const BatchStatement& first) {
+  return first.IsCall() ? RequestKind::kProcedure : KindOfStatement(first.sql);
 }
 
 }  // namespace
@@ -28,9 +30,31 @@ void HeldWrites::HoldUpdate(Write write) {
   held_.push_back(std::move(write));
 }
 
+void HeldWrites::HoldCall(const QString& procedure, const QVector<ProcedureParameter>& parameters) {
+  Write call;
+  call.ticket = next_ticket_++;
+  call.procedure = procedure;
+  call.dataset = procedure;
+  call.parameters = parameters;
+  held_.push_back(std::move(call));
+}
+
+QVariant HeldWrites::HoldDraw(const QString& procedure,
+                              const QVector<ProcedureParameter>& parameters,
+                              const QString& output) {
+  Write draw;
+  draw.ticket = next_ticket_++;
+  draw.procedure = procedure;
+  draw.dataset = procedure;
+  draw.parameters = parameters;
+  draw.returning = QStringList{output};
+  held_.push_back(std::move(draw));
+  return Pending(held_.back().ticket, output);
+}
+
 HeldWrites::Write* HeldWrites::FindInsert(Ticket ticket) {
   for (Write& write : held_) {
-    if (write.ticket == ticket && write.sql.isEmpty()) return &write;
+    if (write.ticket == ticket && write.IsInsert()) return &write;
   }
   return nullptr;
 }
@@ -50,79 +74,33 @@ void HeldWrites::Forget(const Dataset* owner) {
   }
 }
 
-// Writes to different tables do not depend on one another here (no table of the target refers to
-// another), so each table's writes go together, in the order they were made, and the tables in
-// the order of their first write, except that a table goes before the writes that carry a key it
-// is yet to give.
-std::vector<HeldWrites::Write> HeldWrites::InSendingOrder() {
-  std::vector<Write> held = std::exchange(held_, {});
-  QStringList tables;
-  QHash<Ticket, QString> table_of;
-  for (const Write& write : held) {
-    if (!tables.contains(write.table)) tables << write.table;
-    table_of.insert(write.ticket, write.table);
-  }
-  for (bool moved = true; moved;) {
-    moved = false;
-    for (const Write& write : held) {
-      for (const QVariant& value : write.values) {
-        if (!IsPending(value)) continue;
-        const QString giver = table_of.value(value.value<PendingValue>().ticket);
-        const qsizetype giver_at = tables.indexOf(giver);
-        const qsizetype taker_at = tables.indexOf(write.table);
-        if (giver_at > taker_at && taker_at >= 0) {
-          tables.move(giver_at, taker_at);
-          moved = true;
-        }
-      }
-    }
-  }
-  // Within a table, inserts go before updates: an update never concerns a row inserted in the
-  // same sending, since an edit of a held row goes into its insert.
-  std::stable_sort(held.begin(), held.end(), [&tables](const Write& a, const Write& b) {
-    const qsizetype table_a = tables.indexOf(a.table), table_b = tables.indexOf(b.table);
-    if (table_a != table_b) return table_a < table_b;
-    return a.sql.isEmpty() && !b.sql.isEmpty();
-  });
-  return held;
+void HeldWrites::Send() {
+  std::vector<BatchStatement> no_tail;
+  Send(no_tail);
 }
 
-void HeldWrites::Send() {
-  if (held_.empty() || sending_) return;
+void HeldWrites::Send(std::vector<BatchStatement>& tail) {
+  if (sending_) return;
+  if (held_.empty()) {
+    if (!tail.empty()) connection_.SendBatch(tail, KindOf(tail.front()));
+    return;
+  }
   sending_ = true;
   try {
     // Whatever is not sent after a failure goes with the transaction, which the failure ends.
-    std::vector<Write> held = InSendingOrder();
-    for (size_t first = 0; first < held.size();) {
-      if (!held[first].sql.isEmpty()) {
-        // A later update of the same row and columns holds the value this one led to.
-        const Write& write = held[first];
-        const qsizetype key_from = write.values.size() - write.key_values;
-        bool superseded = false;
-        for (size_t later = first + 1; later < held.size() && held[later].table == write.table;
-             ++later) {
-          superseded =
-              superseded || (held[later].sql == write.sql &&
-                             held[later].values.mid(key_from) == write.values.mid(key_from));
-        }
-        if (!superseded) SendUpdate(held[first]);
-        if (RowWriteObserver* observer = connection_.write_observer()) {
-          observer->RowUpdated(write.table);
-        }
-        ++first;
-        continue;
+    std::vector<Write> held = std::exchange(held_, {});
+    while (!held.empty()) {
+      std::vector<Outgoing> request = NextRequest(held);
+      std::vector<BatchStatement> batch;
+      batch.reserve(request.size() + tail.size());
+      for (Outgoing& outgoing : request) batch.push_back(std::move(outgoing.statement));
+      const bool last = held.empty();
+      if (last) batch.insert(batch.end(), tail.begin(), tail.end());
+      connection_.SendBatch(batch, KindOf(batch.front()));
+      for (size_t i = 0; i < request.size(); ++i) {
+        if (request[i].received) request[i].received(batch[i]);
       }
-      // Rows that leave different columns to their defaults still go together where the engine
-      // can say DEFAULT in a row.
-      const bool defaults = connection_.dialect().DefaultInValues();
-      size_t end = first + 1;
-      while (end < held.size() && held[end].sql.isEmpty() && held[end].table == held[first].table &&
-             (defaults || held[end].names == held[first].names) &&
-             held[end].returning == held[first].returning) {
-        ++end;
-      }
-      SendInserts(held, first, end);
-      first = end;
+      if (last) std::copy(batch.begin() + qsizetype(request.size()), batch.end(), tail.begin());
     }
   } catch (...) {
     sending_ = false;
@@ -131,95 +109,245 @@ void HeldWrites::Send() {
   sending_ = false;
 }
 
-QVariantList HeldWrites::Resolved(const QVariantList& values) const {
-  QVariantList resolved = values;
-  for (QVariant& value : resolved) {
-    if (!IsPending(value)) continue;
-    const PendingValue pending = value.value<PendingValue>();
-    const auto stored = stored_.constFind(pending.ticket);
-    if (stored == stored_.constEnd() || !stored->contains(pending.column)) {
-      throw DatabaseError(QStringLiteral("The %1 of a row not yet written is needed before it")
-                              .arg(pending.column));
+// The next request: the counters first, since their inputs are known and rows carry their
+// numbers; then, of the writes held before the first call, each table whose rows carry only known
+// values, the tables in the order of their first write (no table of the target refers to another,
+// so writes to different tables do not depend on one another); the call once all before it has
+// gone. A table goes whole, so its rows reach the database in the order they were written.
+std::vector<HeldWrites::Outgoing> HeldWrites::NextRequest(std::vector<Write>& held) {
+  std::vector<Outgoing> request;
+  std::vector<Write> later;
+  for (Write& write : held) {
+    if (write.IsDraw()) {
+      request.push_back(DrawOf(write));
+    } else {
+      later.push_back(std::move(write));
     }
-    value = stored->value(pending.column);
   }
-  return resolved;
+  held = std::move(later);
+  const auto barrier_of = [&held] {
+    return size_t(
+        std::find_if(held.begin(), held.end(), [](const Write& w) { return w.IsCall(); }) -
+        held.begin());
+  };
+  QStringList tables;
+  for (size_t i = 0; i < barrier_of(); ++i) {
+    if (!tables.contains(held[i].table)) tables << held[i].table;
+  }
+  for (const QString& table : tables) {
+    const size_t barrier = barrier_of();
+    bool ready = true;
+    for (size_t i = 0; i < barrier && ready; ++i) {
+      ready = held[i].table != table || Known(held[i]);
+    }
+    if (!ready) continue;
+    auto rows = std::make_shared<std::vector<Write>>();
+    std::vector<Write> rest;
+    for (size_t i = 0; i < held.size(); ++i) {
+      if (i < barrier && held[i].table == table) {
+        rows->push_back(std::move(held[i]));
+      } else {
+        rest.push_back(std::move(held[i]));
+      }
+    }
+    held = std::move(rest);
+    AddTable(rows, request);
+  }
+  // The writes held before the first call are gone once it leads.
+  if (!held.empty() && held.front().IsCall()) {
+    request.push_back(CallOf(held.front()));
+    held.erase(held.begin());
+  }
+  if (request.empty()) {
+    throw DatabaseError(QStringLiteral("A row carries a value that no held write gives"),
+                        held.front().dataset);
+  }
+  return request;
 }
 
-void HeldWrites::SendUpdate(Write& write) {
-  QSqlQuery& query = connection_.Prepared(write.sql, write.dataset);
-  connection_.Run(query, Resolved(write.values), write.dataset, write.names);
-  query.finish();
+bool HeldWrites::Known(const Write& write) const {
+  return std::all_of(write.values.begin(), write.values.end(), [this](const QVariant& value) {
+    if (!IsPending(value)) return true;
+    const PendingValue pending = value.value<PendingValue>();
+    const auto stored = stored_.constFind(pending.ticket);
+    return stored != stored_.constEnd() && stored->contains(pending.column);
+  });
+}
+
+// One table's writes: inserts before updates, since an edit of a held row goes into its insert
+// and an update never concerns a row inserted in the same sending.
+void HeldWrites::AddTable(const Rows& rows, std::vector<Outgoing>& request) {
+  std::stable_partition(rows->begin(), rows->end(), [](const Write& w) { return w.IsInsert(); });
+  const bool defaults = connection_.dialect().DefaultInValues();
+  for (size_t first = 0; first < rows->size();) {
+    const Write& write = (*rows)[first];
+    if (!write.IsInsert()) {
+      // A later update of the same row and columns holds the value this one led to.
+      const qsizetype key_from = write.values.size() - write.key_values;
+      bool superseded = false;
+      for (size_t later = first + 1; later < rows->size(); ++later) {
+        superseded =
+            superseded || ((*rows)[later].sql == write.sql &&
+                           (*rows)[later].values.mid(key_from) == write.values.mid(key_from));
+      }
+      AddUpdate(rows, first, superseded, request);
+      ++first;
+      continue;
+    }
+    // Rows that leave different columns to their defaults still go together where the engine
+    // can say DEFAULT in a row.
+    size_t end = first + 1;
+    while (end < rows->size() && (*rows)[end].IsInsert() &&
+           (defaults || (*rows)[end].names == write.names) &&
+           (*rows)[end].returning == write.returning) {
+      ++end;
+    }
+    AddInserts(rows, first, end, request);
+    first = end;
+  }
+}
+
+void HeldWrites::AddUpdate(const Rows& rows, size_t at, bool superseded,
+                           std::vector<Outgoing>& request) {
+  const Write& write = (*rows)[at];
+  RowWriteObserver* observer = connection_.write_observer();
+  auto counted = [observer, table = write.table](const BatchStatement&) {
+    if (observer != nullptr) observer->RowUpdated(table);
+  };
+  if (superseded) {
+    // Sent with nothing to send: its row is counted as updated all the same.
+    if (observer != nullptr) observer->RowUpdated(write.table);
+    return;
+  }
+  Outgoing outgoing;
+  outgoing.statement.sql = write.sql;
+  outgoing.statement.values = Resolved(write);
+  outgoing.statement.names = write.names;
+  outgoing.statement.dataset = write.dataset;
+  outgoing.received = counted;
+  request.push_back(std::move(outgoing));
 }
 
 // Rows [first, end) of one table, in statements of as many rows as the engines take: SQL Server
 // allows 2100 parameters and 1000 rows of values per statement. The columns are those of all the
 // rows; a row without one leaves it to its default. The keys come back in ascending order, which
 // is the order of the rows: each is drawn as its row is inserted.
-void HeldWrites::SendInserts(std::vector<Write>& held, size_t first, size_t end) {
-  const Write& model = held[first];
+void HeldWrites::AddInserts(const Rows& rows, size_t first, size_t end,
+                            std::vector<Outgoing>& request) {
+  const Write& model = (*rows)[first];
   QStringList columns;
   for (size_t row = first; row < end; ++row) {
-    for (const QString& name : held[row].names) {
+    for (const QString& name : (*rows)[row].names) {
       if (!columns.contains(name)) columns << name;
     }
   }
   const size_t width = std::max<size_t>(1, size_t(columns.size()));
   const size_t per_statement = std::clamp<size_t>(2000 / width, 1, 1000);
   for (size_t start = first; start < end; start += per_statement) {
-    const size_t rows = std::min(per_statement, end - start);
-    QVariantList values;
-    QStringList names;
+    const size_t count = std::min(per_statement, end - start);
+    Outgoing outgoing;
+    BatchStatement& statement = outgoing.statement;
+    auto filled = std::make_shared<std::vector<QHash<QString, QVariant>>>(count);
     std::vector<QBitArray> present;
-    for (size_t row = start; row < start + rows; ++row) {
-      const QVariantList row_values = Resolved(held[row].values);
+    for (size_t row = start; row < start + count; ++row) {
+      const Write& write = (*rows)[row];
+      const QVariantList row_values = Resolved(write, &(*filled)[row - start]);
       QBitArray has(columns.size());
       for (qsizetype column = 0; column < columns.size(); ++column) {
-        const qsizetype at = held[row].names.indexOf(columns[column]);
+        const qsizetype at = write.names.indexOf(columns[column]);
         if (at < 0) continue;
         has.setBit(column);
-        values << row_values[at];
-        names << columns[column];
+        statement.values << row_values[at];
+        statement.names << columns[column];
       }
       present.push_back(has);
     }
-    QSqlQuery& query =
-        connection_.Prepared(connection_.dialect().InsertRows(model.table, columns,
-                                                              RowMarkers(present), model.returning),
-                             model.dataset);
-    connection_.Run(query, values, model.dataset, names);
+    statement.sql = connection_.dialect().InsertRows(model.table, columns, RowMarkers(present),
+                                                     model.returning);
+    statement.dataset = model.dataset;
+    statement.result_columns = int(model.returning.size());
+    outgoing.received = [this, rows, filled, start, count](const BatchStatement& answer) {
+      Received(*rows, start, count, *filled, answer);
+    };
+    request.push_back(std::move(outgoing));
+  }
+}
+
+HeldWrites::Outgoing HeldWrites::CallOf(const Write& call) {
+  Outgoing outgoing;
+  outgoing.statement.procedure = call.procedure;
+  outgoing.statement.dataset = call.dataset;
+  outgoing.statement.parameters = call.parameters;
+  return outgoing;
+}
+
+HeldWrites::Outgoing HeldWrites::DrawOf(const Write& draw) {
+  Outgoing outgoing = CallOf(draw);
+  outgoing.received = [this, ticket = draw.ticket,
+                       output = draw.returning.front()](const BatchStatement& answer) {
+    for (const ProcedureParameter& parameter : answer.parameters) {
+      if (parameter.name.compare(output, Qt::CaseInsensitive) != 0) continue;
+      if (!parameter.value.isValid() || parameter.value.isNull()) {
+        throw NullOutputError(answer.procedure, output);
+      }
+      stored_[ticket].insert(output, parameter.value);
+    }
+  };
+  return outgoing;
+}
+
+QVariantList HeldWrites::Resolved(const Write& write, QHash<QString, QVariant>* filled) const {
+  QVariantList resolved = write.values;
+  for (qsizetype i = 0; i < resolved.size(); ++i) {
+    QVariant& value = resolved[i];
+    if (!IsPending(value)) continue;
+    const PendingValue pending = value.value<PendingValue>();
+    const auto stored = stored_.constFind(pending.ticket);
+    if (stored == stored_.constEnd() || !stored->contains(pending.column)) {
+      throw DatabaseError(
+          QStringLiteral("The %1 of a row not yet written is needed before it").arg(pending.column),
+          write.dataset, i < write.names.size() ? write.names[i] : QString());
+    }
+    value = stored->value(pending.column);
+    if (filled != nullptr && i < write.names.size()) filled->insert(write.names[i], value);
+  }
+  return resolved;
+}
+
+void HeldWrites::Received(std::vector<Write>& rows, size_t start, size_t count,
+                          std::vector<QHash<QString, QVariant>>& filled,
+                          const BatchStatement& answer) {
+  const Write& model = rows[start];
+  if (!model.returning.isEmpty()) {
+    if (answer.rows.size() != count) {
+      throw DatabaseError(QStringLiteral("%1 rows were inserted into %2, but %3 came back")
+                              .arg(count)
+                              .arg(model.table)
+                              .arg(answer.rows.size()),
+                          model.dataset);
+    }
+    std::vector<QVariantList> returned = answer.rows;
+    std::stable_sort(returned.begin(), returned.end(),
+                     [](const QVariantList& a, const QVariantList& b) {
+                       return a.first().toLongLong() < b.first().toLongLong();
+                     });
+    for (size_t row = 0; row < count; ++row) {
+      for (int i = 0; i < model.returning.size(); ++i) {
+        filled[row].insert(model.returning[i], returned[row][i]);
+      }
+    }
+  }
+  for (size_t row = 0; row < count; ++row) {
+    Write& write = rows[start + row];
     if (!model.returning.isEmpty()) {
-      std::vector<QVariantList> returned;
-      while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < model.returning.size(); ++i) row << query.value(i);
-        returned.push_back(row);
-      }
-      if (returned.size() != rows) {
-        query.finish();
-        throw DatabaseError(QStringLiteral("%1 rows were inserted into %2, but %3 came back")
-                                .arg(rows)
-                                .arg(model.table)
-                                .arg(returned.size()),
-                            model.dataset);
-      }
-      std::stable_sort(returned.begin(), returned.end(),
-                       [](const QVariantList& a, const QVariantList& b) {
-                         return a.first().toLongLong() < b.first().toLongLong();
-                       });
-      for (size_t row = 0; row < rows; ++row) {
-        Write& write = held[start + row];
-        QHash<QString, QVariant>& stored = stored_[write.ticket];
-        for (int i = 0; i < write.returning.size(); ++i) {
-          stored.insert(write.returning[i], returned[row][i]);
-        }
-        if (write.owner != nullptr) write.owner->StoredByDatabase(write.bookmark, stored);
-      }
+      QHash<QString, QVariant>& stored = stored_[write.ticket];
+      for (const QString& column : model.returning)
+        stored.insert(column, filled[row].value(column));
     }
-    query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished
-    if (RowWriteObserver* observer = connection_.write_observer()) {
-      observer->RowsInserted(model.table, int(rows));
-    }
+    if (write.owner != nullptr) write.owner->StoredByDatabase(write.bookmark, filled[row]);
+  }
+  if (RowWriteObserver* observer = connection_.write_observer()) {
+    observer->RowsInserted(model.table, int(count));
   }
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QHash>
-#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
 #include <vector>
+
+#include "db/batch_statement.h"
+#include "db/pending_value.h"
+#include "db/procedure_parameter.h"
 
 namespace seaimport {
 
@@ -13,11 +19,12 @@ class Connection;
 class Dataset;
 
 // Writes whose outcome the program does not need at once, held back inside a transaction and
-// sent just before the next statement on the connection, or its commit, so that the database sees
-// them before anything that could read them; the transaction's rollback drops them. Each table's
-// rows go as multi-row inserts, which on a server across a network saves a round trip per row.
-// A held row can still be changed until it is sent; the key the database gives it is read back
-// when it is sent, and a held write can carry it before it is known (Pending).
+// sent just before the next statement on the connection that could read them, or its commit; the
+// transaction's rollback drops them. They go in as few requests as the values they carry allow:
+// each table's rows as multi-row inserts, and everything whose values are known together, with
+// the commit where it follows. A held row can still be changed until it is sent. The key the
+// database gives a row and the numbers its counters give are read back when they are sent, and a
+// held write can carry them before they are known (Pending).
 class HeldWrites {
  public:
   using Ticket = quint64;
@@ -25,28 +32,43 @@ class HeldWrites {
   explicit HeldWrites(Connection& connection) : connection_(connection) {}
 
   struct Write {
-    Ticket ticket;
-    QString table;
+    Ticket ticket = 0;
+    QString table;  // empty for a call
     QString dataset;
     QStringList names;  // the columns of an insert; the bound names of an update
     QVariantList values;
     QString sql;               // an update; empty for an insert
     int key_values = 0;        // an update's last values that select its row
-    QStringList returning;     // an insert's columns the database fills and the program needs
+    QStringList returning;     // an insert's columns the database fills; a draw's output
     Dataset* owner = nullptr;  // told what the database filled in
     quint64 bookmark = 0;      // the owner's row
+    QString procedure;         // a held call of this procedure
+    QVector<ProcedureParameter> parameters;
+
+    bool IsCall() const { return !procedure.isEmpty(); }
+    bool IsDraw() const { return IsCall() && !returning.isEmpty(); }
+    bool IsInsert() const { return !IsCall() && sql.isEmpty(); }
   };
 
   bool empty() const { return held_.empty(); }
   Ticket HoldInsert(Write write);
   void HoldUpdate(Write write);
+  // A call whose in/out values nobody reads: its work is what it writes, and it may read the rows
+  // written. It goes after the writes held before it and before those held after it.
+  void HoldCall(const QString& procedure, const QVector<ProcedureParameter>& parameters);
+  // A call for the value of its output `output` (a counter), reading none of the rows written: it
+  // goes before the held writes, and the returned stand-in stands for the value until then.
+  QVariant HoldDraw(const QString& procedure, const QVector<ProcedureParameter>& parameters,
+                    const QString& output);
   // The held insert of `ticket`, or null once it has been sent.
   Write* FindInsert(Ticket ticket);
-  // A stand-in for the value the database gives `column` of the held insert `ticket`, replaced
-  // with that value when a write that carries it is sent.
+  // A stand-in for the value the database gives `column` of the held insert or draw `ticket`.
   static QVariant Pending(Ticket ticket, const QString& column);
 
+  // Sends what is held; `tail` (a commit, a call that reads the rows written) goes in the last
+  // request and receives what came back.
   void Send();
+  void Send(std::vector<BatchStatement>& tail);
   // What the transaction level that ends held is dropped or already sent; stand-ins do not
   // outlive it.
   void Drop();
@@ -54,10 +76,26 @@ class HeldWrites {
   void Forget(const Dataset* owner);
 
  private:
-  std::vector<Write> InSendingOrder();
-  void SendInserts(std::vector<Write>& held, size_t first, size_t end);
-  void SendUpdate(Write& write);
-  QVariantList Resolved(const QVariantList& values) const;
+  // A statement of a request being built, and what to do with its answer.
+  struct Outgoing {
+    BatchStatement statement;
+    std::function<void(const BatchStatement&)> received;
+  };
+  using Rows = std::shared_ptr<std::vector<Write>>;
+
+  std::vector<Outgoing> NextRequest(std::vector<Write>& held);
+  bool Known(const Write& write) const;
+  void AddTable(const Rows& rows, std::vector<Outgoing>& request);
+  void AddInserts(const Rows& rows, size_t first, size_t end, std::vector<Outgoing>& request);
+  void AddUpdate(const Rows& rows, size_t at, bool superseded, std::vector<Outgoing>& request);
+  static Outgoing CallOf(const Write& call);
+  Outgoing DrawOf(const Write& draw);
+  // Takes the answer to the insert of rows [start, start + count): the keys the database gave
+  // them and the values their stand-ins stood for (`filled`) go to their owners.
+  void Received(std::vector<Write>& rows, size_t start, size_t count,
+                std::vector<QHash<QString, QVariant>>& filled, const BatchStatement& answer);
+  // The values with the stand-ins replaced; `filled` receives the replaced ones by column.
+  QVariantList Resolved(const Write& write, QHash<QString, QVariant>* filled = nullptr) const;
 
   Connection& connection_;
   std::vector<Write> held_;
@@ -66,11 +104,4 @@ class HeldWrites {
   QHash<Ticket, QHash<QString, QVariant>> stored_;  // what the database filled, by ticket
 };
 
-struct PendingValue {
-  HeldWrites::Ticket ticket = 0;
-  QString column;
-};
-
 }  // namespace seaimport
-
-Q_DECLARE_METATYPE(seaimport::PendingValue)

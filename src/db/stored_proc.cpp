@@ -2,7 +2,6 @@
 
 #include "db/connection.h"
 #include "db/database_error.h"
-#include "db/server_heartbeat.h"
 
 namespace seaimport {
 namespace {
@@ -16,20 +15,37 @@ QString Bare(const QString& name) {
 StoredProc::StoredProc(Connection& connection, QString name, QVector<Parameter> parameters)
     : connection_(connection), name_(std::move(name)), parameters_(std::move(parameters)) {}
 
-QVariant& StoredProc::ParamByName(const QString& name) {
+StoredProc::Parameter& StoredProc::ParameterByName(const QString& name) {
   for (Parameter& parameter : parameters_) {
-    if (Bare(parameter.name) == Bare(name)) return parameter.value;
+    if (Bare(parameter.name) == Bare(name)) return parameter;
   }
   throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name), name_, name);
 }
 
+QVariant& StoredProc::ParamByName(const QString& name) { return ParameterByName(name).value; }
+
 void StoredProc::ExecProc() {
-  if (reads_written_rows_) connection_.held().Send();
-  {
-    const Connection::Request request(connection_, RequestKind::kProcedure);
-    connection_.dialect().CallProcedure(connection_, name_, parameters_);
+  if (holds_calls_ && connection_.InTransaction()) {
+    connection_.held().HoldCall(name_, parameters_);
+    return;
   }
-  ServerHeartbeat::Beat();
+  connection_.Call(name_, parameters_, reads_written_rows_);
+}
+
+QVariant StoredProc::ExecProcForOutput(const QString& output) {
+  const QString name = ParameterByName(output).name;
+  if (connection_.InTransaction()) return connection_.held().HoldDraw(name_, parameters_, name);
+  ExecProc();
+  // Looked up again: the call replaces the parameters.
+  const QVariant& value = ParameterByName(output).value;
+  if (!value.isValid() || value.isNull()) throw NullOutputError(name_, output);
+  return value;
+}
+
+DatabaseError NullOutputError(const QString& procedure, const QString& parameter) {
+  return DatabaseError(
+      QStringLiteral("Could not convert the null output of %1 into text").arg(procedure), procedure,
+      parameter);
 }
 
 }  // namespace seaimport

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace seaimport {
 
@@ -13,6 +14,8 @@ QString NewRecordId(Workspace& ws);
 
 // The next document number of a kind ("SI", "BA", "BP") and month, drawn from the target's
 // p_no_get, so that the conversion and the target's own users share one counter per month.
-QString NextDocumentNo(Workspace& ws, const QString& prefix, const QDate& date);
+// Inside a transaction the number is drawn with the shipment's other writes, and what is returned
+// stands for it until then; the rows written may carry it (see StoredProc::ExecProcForOutput).
+QVariant NextDocumentNo(Workspace& ws, const QString& prefix, const QDate& date);
 
 }  // namespace seaimport

@@ -77,7 +77,7 @@ void NameBook::AskOn(NameSide side, const std::vector<Question>& questions) {
     const QString dataset = on_target ? QStringLiteral("temp") : QStringLiteral("qrytemp");
     QSqlQuery& query = connection.Prepared(branches.join(QStringLiteral(" union all ")), dataset);
     // The conversion never writes the tables it looks names up in.
-    connection.RunUnheldRead(query, values, dataset);
+    connection.RunAlone(query, values, dataset);
     while (query.next()) {
       const Question& question = tags.at(query.value(0).toInt());
       auto& answers = answers_[int(question.first)];

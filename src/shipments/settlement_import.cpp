@@ -24,12 +24,14 @@ QString AmountColumn(bool rmb) {
 }
 
 // Books the line on the balance of its customer name and day and returns that balance's
-// document number. The balance set is held in memory, so finding a balance costs no query.
-QString BookOnBalance(Workspace& ws, NameBook& names, const Booking& booking) {
+// document number, or what stands for it until the shipment's counters are drawn. The balance set
+// is held in memory, so finding a balance costs no query.
+QVariant BookOnBalance(Workspace& ws, NameBook& names, const Booking& booking) {
   Dataset& balance = ws.t_ch_balance;
   Dataset& line = ws.stlitems;
   if (balance.Locate(QStringLiteral("客户名称;结算日期"), {booking.customer_name, booking.day})) {
-    const QString document_no = balance.FieldByName(QStringLiteral("帐单编号")).AsString();
+    const QVariant document_no =
+        balance.FieldByName(QStringLiteral("帐单编号")).AsStringOrPending();
     balance.Edit();
     const QString column = AmountColumn(booking.rmb);
     Put(balance, column, balance.FieldByName(column).AsFloat() + booking.amount);
@@ -48,7 +50,7 @@ QString BookOnBalance(Workspace& ws, NameBook& names, const Booking& booking) {
   Put(balance, QStringLiteral("自动"), 1);
   Put(balance, QStringLiteral("财务"), 0);
   const QDate day = balance.FieldByName(QStringLiteral("结算日期")).AsDateTime().date();
-  const QString document_no =
+  const QVariant document_no =
       NextDocumentNo(ws, booking.receivable ? QStringLiteral("BA") : QStringLiteral("BP"), day);
   Put(balance, QStringLiteral("类型"),
       booking.receivable ? QStringLiteral("收") : QStringLiteral("付"));

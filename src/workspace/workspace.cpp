@@ -34,9 +34,11 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
     dataset->SetHoldsWrites(true);
   }
   // Keys and document numbers come from the target's counters, shared with its own users, not
-  // from the rows written; p_op_gain reads the shipment's charges.
+  // from the rows written. p_op_gain reads the shipment's charges and returns nothing the
+  // conversion reads, so it goes with them, and with the commit where the engine allows.
   p_id.SetReadsWrittenRows(false);
   p_no_get.SetReadsWrittenRows(false);
+  p_op_gain.SetHoldsCalls(true);
 }
 
 void Workspace::Connect(const QString& config_dir) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/request_observer.h"
@@ -31,6 +29,13 @@ class HeldWritesTest : public ::testing::TestWithParam<Engine> {
     for (Dataset* dataset : {&fee_, &lines_, &header_}) dataset->SetHoldsWrites(true);
     fee_.SetParam(QStringLiteral("key"), QStringLiteral("K1"));
     header_.SetParam(QStringLiteral("key"), QStringLiteral("K1"));
+  }
+
+  // What was sent: where the engine takes a batch, the begin goes with the first request and the
+  // commit with the last; elsewhere each statement is a request of its own.
+  std::vector<RequestKind> Sent(std::vector<RequestKind> batched,
+                                std::vector<RequestKind> one_by_one) const {
+    return GetParam() == Engine::kSqlite ? one_by_one : batched;
   }
 
   static void Put(Cursor& row, const QString& column, const QVariant& value) {
@@ -69,12 +74,13 @@ TEST_P(HeldWritesTest, RowsGoAsOneInsertPerTableAndCarryTheKeysTheDatabaseGives)
       Put(lines_, QStringLiteral("金额"), double(n));
       lines_.Post();
     }
-    EXPECT_EQ(tally_.kinds, std::vector<RequestKind>{RequestKind::kTransaction});
+    EXPECT_TRUE(tally_.kinds.empty()) << "even the begin waits for the first write";
     transaction.Commit();
   }
-  EXPECT_EQ(tally_.kinds,
-            (std::vector<RequestKind>{RequestKind::kTransaction, RequestKind::kInsert,
-                                      RequestKind::kInsert, RequestKind::kTransaction}));
+  // The lines wait for the charges' keys, so the charges go first.
+  EXPECT_EQ(tally_.kinds, Sent({RequestKind::kInsert, RequestKind::kInsert},
+                               {RequestKind::kTransaction, RequestKind::kInsert,
+                                RequestKind::kInsert, RequestKind::kTransaction}));
   EXPECT_EQ(
       db_.TargetRows(QStringLiteral("select f.金额, d.金额 from t_ch_fee_do d join t_ch_fee f "
                                     "on f.CH_ID = d.CH_ID order by f.CH_ID")),
@@ -102,8 +108,9 @@ TEST_P(HeldWritesTest, AnEditOfAHeldRowGoesIntoItsInsertAndARollbackDropsWhatWas
     header_.Post();
     transaction.Commit();
   }
-  EXPECT_EQ(tally_.kinds, (std::vector<RequestKind>{RequestKind::kTransaction, RequestKind::kInsert,
-                                                    RequestKind::kTransaction}));
+  EXPECT_EQ(tally_.kinds,
+            Sent({RequestKind::kInsert},
+                 {RequestKind::kTransaction, RequestKind::kInsert, RequestKind::kTransaction}));
   tally_.kinds.clear();
   {
     Transaction transaction(target_);
@@ -111,7 +118,7 @@ TEST_P(HeldWritesTest, AnEditOfAHeldRowGoesIntoItsInsertAndARollbackDropsWhatWas
     Put(header_, QStringLiteral("编号"), QStringLiteral("K2"));
     header_.Post();
   }  // rolled back
-  EXPECT_EQ(std::count(tally_.kinds.begin(), tally_.kinds.end(), RequestKind::kInsert), 0);
+  EXPECT_TRUE(tally_.kinds.empty()) << "a transaction that sent nothing costs no request";
   EXPECT_EQ(db_.TargetRows(QStringLiteral("select 编号, 箱型1, 集装箱 from t_op_seai")),
             (std::vector<QStringList>{
                 {QStringLiteral("K1"), QStringLiteral("5"), QStringLiteral("5X20'GP")}}));

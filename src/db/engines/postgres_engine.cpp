@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/engines/engines.h"
+#include "db/engines/postgres_pipeline.h"
 
 namespace seaimport {
 namespace {
@@ -36,6 +37,13 @@ class PostgresEngine final : public Dialect {
 
   // Unquoted names are folded to lower case, and the metadata calls take them so.
   // QPSQL's own BEGIN cannot carry READ ONLY; its ROLLBACK ends this transaction like any other.
+  bool BatchesRequests() const override { return true; }
+  QString BeginStatement() const override { return QStringLiteral("BEGIN"); }
+  QString CommitStatement() const override { return QStringLiteral("COMMIT"); }
+  void SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const override {
+    SendPipeline(connection, batch);
+  }
+
   void BeginReadOnly(Connection& connection) const override {
     connection.Exec(QStringLiteral("START TRANSACTION READ ONLY"));
   }

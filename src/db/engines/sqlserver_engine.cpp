@@ -1,5 +1,8 @@
+#include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "db/connection.h"
 #include "db/database_error.h"
@@ -25,6 +28,44 @@ QVariant OutputText(const QVariant& bound) {
   const QString text = bound.toString();
   const qsizetype end = text.indexOf(QChar(0));
   return end < 0 ? text : text.left(end);
+}
+
+// A procedure parameter's value with its declared type, so that even a null goes out typed.
+QVariant TypedValue(const ProcedureParameter& parameter) {
+  QVariant value = parameter.value;
+  if (!value.isValid() || value.isNull()) return QVariant(QMetaType(parameter.type));
+  value.convert(QMetaType(parameter.type));
+  return value;
+}
+
+// The T-SQL type of a procedure parameter, for a variable that receives its output.
+QString SqlTypeOf(const ProcedureParameter& parameter) {
+  switch (parameter.type) {
+    case QMetaType::Int:
+      return QStringLiteral("INT");
+    case QMetaType::LongLong:
+      return QStringLiteral("BIGINT");
+    case QMetaType::Double:
+      return QStringLiteral("FLOAT");
+    default:
+      return parameter.size > 0 ? QStringLiteral("NVARCHAR(%1)").arg(parameter.size)
+                                : QStringLiteral("NVARCHAR(4000)");
+  }
+}
+
+QString TsqlName(const QString& name) {
+  return name.startsWith(QLatin1Char('@')) ? name : QLatin1Char('@') + name;
+}
+
+int InOutCount(const BatchStatement& statement) {
+  return int(std::count_if(statement.parameters.begin(), statement.parameters.end(),
+                           [](const ProcedureParameter& p) {
+                             return p.direction == ProcedureParameter::Direction::kInputOutput;
+                           }));
+}
+
+int MarkerCount(const BatchStatement& statement) {
+  return statement.IsCall() ? int(statement.parameters.size()) : int(statement.values.size());
 }
 
 // The production target, reached through QODBC with FreeTDS or Microsoft's driver.
@@ -63,12 +104,11 @@ class SqlServerEngine final : public Dialect {
   // transaction itself on some errors (XACT_ABORT, a deadlock victim, and on some servers any
   // error), and then the driver's rollback fails and leaves the connection out of autocommit.
   // The statements see what the server holds.
-  void Begin(Connection& connection) const override {
-    connection.Exec(QStringLiteral("BEGIN TRANSACTION"));
-  }
-  void Commit(Connection& connection) const override {
-    connection.Exec(QStringLiteral("COMMIT TRANSACTION"));
-  }
+  void Begin(Connection& connection) const override { connection.Exec(BeginStatement()); }
+  void Commit(Connection& connection) const override { connection.Exec(CommitStatement()); }
+  bool BatchesRequests() const override { return true; }
+  QString BeginStatement() const override { return QStringLiteral("BEGIN TRANSACTION"); }
+  QString CommitStatement() const override { return QStringLiteral("COMMIT TRANSACTION"); }
   void Rollback(Connection& connection) const override {
     connection.Exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
   }
@@ -92,7 +132,7 @@ class SqlServerEngine final : public Dialect {
                        "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
                        "AND CHARACTER_MAXIMUM_LENGTH > 0"),
         table);
-    connection.RunUnheldRead(query, {table}, table);
+    connection.RunAlone(query, {table}, table);
     QHash<QString, TextLimit> limits;
     while (query.next()) {
       const QString type = query.value(1).toString().toLower();
@@ -117,7 +157,7 @@ class SqlServerEngine final : public Dialect {
                        "WHERE i.is_primary_key = 1 AND i.object_id = OBJECT_ID(?) "
                        "ORDER BY ic.key_ordinal"),
         table);
-    connection.RunUnheldRead(query, {table}, table);
+    connection.RunAlone(query, {table}, table);
     QStringList columns;
     while (query.next()) columns << query.value(0).toString();
     query.finish();
@@ -186,12 +226,7 @@ class SqlServerEngine final : public Dialect {
         QStringLiteral("{call %1(%2)}").arg(name, Markers(int(parameters.size()))), name);
     for (int i = 0; i < parameters.size(); ++i) {
       const ProcedureParameter& parameter = parameters[i];
-      QVariant value = parameter.value;
-      if (!value.isValid() || value.isNull()) {
-        value = QVariant(QMetaType(parameter.type));
-      } else {
-        value.convert(QMetaType(parameter.type));
-      }
+      QVariant value = TypedValue(parameter);
       if (parameter.direction == ProcedureParameter::Direction::kInputOutput) {
         if (parameter.type == QMetaType::QString) {
           const QString text = value.toString();
@@ -216,6 +251,144 @@ class SqlServerEngine final : public Dialect {
       parameter.value = parameter.type == QMetaType::QString ? OutputText(query.boundValue(i))
                                                              : query.boundValue(i);
     }
+    query.finish();
+  }
+
+  // One T-SQL batch per request. A statement that fails ends it (THROW in the CATCH): by default
+  // the server would go on with the next statement, and a commit at the end would keep a shipment
+  // half written. Rows come back as result sets in the order of the statements (NOCOUNT: no row
+  // counts between them), a call's outputs as one row of their own. The server takes 2100
+  // parameters per request, so a larger batch goes in several.
+  void SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const override {
+    for (size_t first = 0; first < batch.size();) {
+      size_t end = first + 1;
+      int markers = MarkerCount(batch[first]);
+      while (end < batch.size() && markers + MarkerCount(batch[end]) <= 2000) {
+        markers += MarkerCount(batch[end++]);
+      }
+      SendBatchPart(connection, batch, first, end);
+      first = end;
+    }
+  }
+
+ private:
+  // The error of a batch, named after the statement it stopped at where the server said which;
+  // `datasets` are those of the whole batch, for an error outside any of its statements.
+  static DatabaseError BatchError(Connection& connection, const QSqlQuery& query,
+                                  const std::vector<BatchStatement>& batch,
+                                  const QString& datasets) {
+    const QSqlError error = query.lastError();
+    static const QRegularExpression kStep(QStringLiteral("#(\\d+)# "));
+    const QRegularExpressionMatch step = kStep.match(error.databaseText());
+    const size_t at = step.hasMatch() ? step.captured(1).toULongLong() : batch.size();
+    if (at >= batch.size()) return connection.ErrorOf(query, datasets);
+    const BatchStatement& statement = batch[at];
+    QString text = error.databaseText();
+    text.remove(step.capturedStart(), step.capturedLength());
+    const QSqlError stated(error.driverText(), text, error.type(), error.nativeErrorCode());
+    return connection.ErrorOf(
+        stated, statement.IsCall() ? QStringLiteral("EXEC ") + statement.procedure : statement.sql,
+        statement.dataset);
+  }
+
+  void SendBatchPart(Connection& connection, std::vector<BatchStatement>& batch, size_t first,
+                     size_t end) const {
+    QString text = QStringLiteral("SET NOCOUNT ON;\nDECLARE @seaimport_step INT = 0;\nBEGIN TRY\n");
+    QVariantList values;
+    QStringList names, datasets;
+    int variables = 0;
+    for (size_t i = first; i < end; ++i) {
+      const BatchStatement& statement = batch[i];
+      if (!statement.dataset.isEmpty() && !datasets.contains(statement.dataset)) {
+        datasets << statement.dataset;
+      }
+      text += QStringLiteral("SET @seaimport_step = %1;\n").arg(i);
+      if (!statement.IsCall()) {
+        text += statement.sql + QStringLiteral(";\n");
+        values << statement.values;
+        for (qsizetype v = 0; v < statement.values.size(); ++v) {
+          names << (v < statement.names.size() ? statement.names[v] : QString());
+        }
+        continue;
+      }
+      // The variables' markers come first in the text, so their values are bound first too.
+      QStringList arguments, outputs;
+      QVariantList argument_values;
+      QStringList argument_names;
+      for (const ProcedureParameter& parameter : statement.parameters) {
+        if (parameter.direction == ProcedureParameter::Direction::kInput) {
+          arguments << TsqlName(parameter.name) + QStringLiteral(" = ?");
+          argument_values << TypedValue(parameter);
+          argument_names << parameter.name;
+          continue;
+        }
+        const QString variable = QStringLiteral("@seaimport_out%1").arg(++variables);
+        text += QStringLiteral("DECLARE %1 %2 = ?;\n").arg(variable, SqlTypeOf(parameter));
+        values << TypedValue(parameter);
+        names << parameter.name;
+        arguments << TsqlName(parameter.name) + QStringLiteral(" = ") + variable +
+                         QStringLiteral(" OUTPUT");
+        outputs << variable;
+      }
+      values << argument_values;
+      names << argument_names;
+      text += QStringLiteral("EXEC %1 %2;\n")
+                  .arg(statement.procedure, arguments.join(QStringLiteral(", ")));
+      if (!outputs.isEmpty()) {
+        text += QStringLiteral("SELECT %1;\n").arg(outputs.join(QStringLiteral(", ")));
+      }
+    }
+    // The error goes on with the step it stopped at, so that it can name its statement.
+    text += QStringLiteral(
+        "END TRY\nBEGIN CATCH\n"
+        "  DECLARE @seaimport_error NVARCHAR(2048) =\n"
+        "    CONCAT(N'#', @seaimport_step, N'# ', ERROR_MESSAGE());\n"
+        "  THROW 50000, @seaimport_error, 1;\nEND CATCH");
+    const QString dataset = datasets.join(QStringLiteral(", "));
+    QSqlQuery query = connection.NewQuery();
+    if (!query.prepare(text)) throw connection.ErrorOf(query, dataset);
+    for (int i = 0; i < values.size(); ++i) connection.Bind(query, i, values[i], names[i], dataset);
+    if (!query.exec()) {
+      const DatabaseError error = BatchError(connection, query, batch, dataset);
+      query.finish();
+      throw error;
+    }
+    // An error after the first result set comes with the step to the next one.
+    bool at_result = true;
+    const auto next_result = [&] {
+      at_result = query.nextResult();
+      if (!at_result && query.lastError().type() != QSqlError::NoError) {
+        const DatabaseError error = BatchError(connection, query, batch, dataset);
+        query.finish();
+        throw error;
+      }
+    };
+    for (size_t i = first; i < end; ++i) {
+      BatchStatement& statement = batch[i];
+      const int columns = statement.IsCall() ? InOutCount(statement) : statement.result_columns;
+      if (columns == 0) continue;
+      while (at_result && !query.isSelect()) next_result();
+      if (!at_result) {
+        throw DatabaseError(
+            QStringLiteral("The server returned fewer results than the batch asks for"),
+            statement.dataset);
+      }
+      while (query.next()) {
+        QVariantList row;
+        for (int c = 0; c < columns; ++c) row << query.value(c);
+        statement.rows.push_back(std::move(row));
+      }
+      if (statement.IsCall() && !statement.rows.empty()) {
+        int c = 0;
+        for (ProcedureParameter& parameter : statement.parameters) {
+          if (parameter.direction == ProcedureParameter::Direction::kInputOutput) {
+            parameter.value = statement.rows.front()[c++];
+          }
+        }
+      }
+      next_result();
+    }
+    while (at_result) next_result();
     query.finish();
   }
 };

@@ -1,0 +1,211 @@
+#include "db/engines/postgres_pipeline.h"
+
+#include <libpq-fe.h>
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <memory>
+#include <optional>
+
+#include "db/connection.h"
+#include "db/database_error.h"
+
+namespace seaimport {
+namespace {
+
+// QPSQL hands out its libpq connection as a PGconn* (named after its struct, pg_conn*, by
+// newer Qt); this program registers no type of its own for it.
+PGconn* HandleOf(Connection& connection) {
+  const QVariant handle = connection.database().driver()->handle();
+  const char* type = handle.typeName();
+  const bool is_pgconn =
+      type != nullptr && (qstrcmp(type, "PGconn*") == 0 || qstrcmp(type, "pg_conn*") == 0);
+  PGconn* pgconn = is_pgconn ? *static_cast<PGconn* const*>(handle.constData()) : nullptr;
+  if (pgconn == nullptr) {
+    throw DatabaseError(QStringLiteral("The PostgreSQL driver gives no connection to send on"));
+  }
+  return pgconn;
+}
+
+// The statement with its '?' markers numbered ($1, $2, ...), as the server takes them.
+QByteArray Numbered(const QString& sql) {
+  QString numbered;
+  numbered.reserve(sql.size() + 16);
+  QChar quote;
+  int marker = 0;
+  for (const QChar c : sql) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+    } else if (c == QLatin1Char('?')) {
+      numbered += QLatin1Char('$') + QString::number(++marker);
+      continue;
+    }
+    numbered += c;
+  }
+  return numbered.toUtf8();
+}
+
+// A value in the server's text form; none for a null. Numbers are written as the driver writes
+// them, so that a value is stored the same whichever way it is sent; date-times are wall-clock
+// values and go without a time zone.
+std::optional<QByteArray> TextOf(Connection& connection, const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return std::nullopt;
+  switch (value.metaType().id()) {
+    case QMetaType::QString:
+      return value.toString().toUtf8();
+    case QMetaType::QDateTime:
+      return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QDate:
+      return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime:
+      return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QByteArray:
+      return QByteArray("\\x") + value.toByteArray().toHex();
+    default: {
+      QSqlField field(QString(), value.metaType());
+      field.setValue(value);
+      return connection.database().driver()->formatValue(field).toUtf8();
+    }
+  }
+}
+
+QVariant ValueOf(const PGresult* result, int row, int column) {
+  if (PQgetisnull(result, row, column)) return QVariant(QMetaType::fromType<QString>());
+  const QByteArray text(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+  switch (PQftype(result, column)) {
+    case 16:  // bool
+      return text == "t";
+    case 20:  // int8
+    case 21:  // int2
+    case 23:  // int4
+      return text.toLongLong();
+    case 700:   // float4
+    case 701:   // float8
+    case 1700:  // numeric
+      return text.toDouble();
+    default:
+      return QString::fromUtf8(text);
+  }
+}
+
+QString Bare(const QString& name) {
+  return name.startsWith(QLatin1Char('@')) ? name.mid(1).toLower() : name.toLower();
+}
+
+// The text sent for one statement or call, and its parameter values.
+struct Outgoing {
+  QByteArray sql;
+  std::vector<std::optional<QByteArray>> values;
+};
+
+Outgoing OutgoingOf(Connection& connection, const BatchStatement& statement) {
+  Outgoing outgoing;
+  if (statement.IsCall()) {
+    QStringList markers;
+    for (const ProcedureParameter& parameter : statement.parameters) {
+      QVariant value = parameter.value;
+      if (value.isValid() && !value.isNull()) value.convert(QMetaType(parameter.type));
+      outgoing.values.push_back(TextOf(connection, value));
+      markers << QStringLiteral("$%1").arg(markers.size() + 1);
+    }
+    outgoing.sql = QStringLiteral("CALL %1(%2)")
+                       .arg(statement.procedure, markers.join(QStringLiteral(", ")))
+                       .toUtf8();
+    return outgoing;
+  }
+  outgoing.sql = Numbered(statement.sql);
+  for (const QVariant& value : statement.values)
+    outgoing.values.push_back(TextOf(connection, value));
+  return outgoing;
+}
+
+void Send(PGconn* handle, const Outgoing& outgoing) {
+  std::vector<const char*> values;
+  for (const std::optional<QByteArray>& value : outgoing.values) {
+    values.push_back(value ? value->constData() : nullptr);
+  }
+  if (PQsendQueryParams(handle, outgoing.sql.constData(), int(values.size()), nullptr,
+                        values.data(), nullptr, nullptr, 0) != 1) {
+    throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
+  }
+}
+
+// What a statement returned: rows, or for a call its in/out parameters by name.
+void Take(const PGresult* result, BatchStatement& statement) {
+  for (int row = 0; row < PQntuples(result); ++row) {
+    QVariantList values;
+    for (int column = 0; column < PQnfields(result); ++column) {
+      values << ValueOf(result, row, column);
+    }
+    statement.rows.push_back(std::move(values));
+  }
+  if (!statement.IsCall() || PQntuples(result) == 0) return;
+  for (ProcedureParameter& parameter : statement.parameters) {
+    if (parameter.direction != ProcedureParameter::Direction::kInputOutput) continue;
+    const int column = PQfnumber(result, Bare(parameter.name).toUtf8().constData());
+    if (column >= 0) parameter.value = ValueOf(result, 0, column);
+  }
+}
+
+DatabaseError ErrorOf(Connection& connection, const PGresult* result, const Outgoing& outgoing,
+                      const BatchStatement& statement) {
+  const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  const QSqlError error(QStringLiteral("Unable to create query"),
+                        QString::fromUtf8(PQresultErrorMessage(result)).trimmed(),
+                        QSqlError::StatementError,
+                        state == nullptr ? QString() : QString::fromLatin1(state));
+  return connection.ErrorOf(error, QString::fromUtf8(outgoing.sql), statement.dataset);
+}
+
+}  // namespace
+
+void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
+  PGconn* handle = HandleOf(connection);
+  std::vector<Outgoing> outgoing;
+  outgoing.reserve(batch.size());
+  for (const BatchStatement& statement : batch)
+    outgoing.push_back(OutgoingOf(connection, statement));
+  // A forward-only query of the driver may have rows left unread; running another statement
+  // discards them in the driver too, and pipeline mode begins only on an idle connection.
+  while (PGresult* pending = PQgetResult(handle)) PQclear(pending);
+  if (PQenterPipelineMode(handle) != 1) {
+    throw connection.DriverFailure(QStringLiteral("Cannot send a batch to the %1 database"));
+  }
+  std::optional<DatabaseError> failure;
+  size_t sent = 0;
+  try {
+    for (; sent < outgoing.size(); ++sent) Send(handle, outgoing[sent]);
+  } catch (const DatabaseError& error) {
+    failure = error;
+  }
+  if (PQpipelineSync(handle) != 1 && !failure) {
+    failure = DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
+  }
+  // Every result is read, up to the sync, before the connection leaves pipeline mode; after the
+  // first failure the server skips the rest, and the first failure is the one to report.
+  for (size_t i = 0; i < sent; ++i) {
+    while (PGresult* result = PQgetResult(handle)) {
+      const std::unique_ptr<PGresult, decltype(&PQclear)> owned(result, &PQclear);
+      const ExecStatusType status = PQresultStatus(result);
+      // Rows may come one result each where single-row mode is on.
+      if (status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE) {
+        Take(result, batch[i]);
+      } else if (status == PGRES_FATAL_ERROR && !failure) {
+        failure = ErrorOf(connection, result, outgoing[i], batch[i]);
+      }
+    }
+  }
+  while (PGresult* result = PQgetResult(handle)) {
+    const bool synced = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+    PQclear(result);
+    if (synced) break;
+  }
+  PQexitPipelineMode(handle);
+  if (failure) throw *failure;
+}
+
+}  // namespace seaimport
