@@ -1,5 +1,6 @@
 #include "shipments/settlement_import.h"
 
+#include "db/dataset.h"
 #include "db/value_reading.h"
 #include "shipments/charge_currency.h"
 #include "shipments/document_numbers.h"
@@ -62,6 +63,14 @@ QVariant BookOnBalance(Workspace& ws, NameBook& names, const Booking& booking) {
 }
 
 }  // namespace
+
+void AddSettlerNameQuestions(Dataset& settlers, std::vector<NameBook::Question>& questions) {
+  settlers.Open();
+  for (settlers.First(); !settlers.Eof(); settlers.Next()) {
+    const QString code = settlers.FieldByName(QStringLiteral("OPNAME")).AsString();
+    if (!IsBlankCode(code)) questions.emplace_back(NameQuery::kEmployeeName, code);
+  }
+}
 
 double SettlementAmount(double rmb_debit, double rmb_credit, double usd_debit, double usd_credit) {
   long double sum = rmb_debit;

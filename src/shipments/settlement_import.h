@@ -2,10 +2,13 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
+
+#include "shipments/name_book.h"
 
 namespace seaimport {
 
-class NameBook;
+class Dataset;
 class Workspace;
 
 // What the settlement lines of a charge take from the charge as it was written.
@@ -22,6 +25,10 @@ struct WrittenCharge {
 // none yet.
 void ImportSettlements(Workspace& ws, NameBook& names, const QString& key,
                        const WrittenCharge& charge);
+
+// The settlers of the shipment's settlement lines (`settlers`, following busicard), whom a new
+// balance names.
+void AddSettlerNameQuestions(Dataset& settlers, std::vector<NameBook::Question>& questions);
 
 // The amount of one settlement line: the four legacy amounts added in this order in extended
 // precision and rounded to a double once, as the legacy figures were always totalled.

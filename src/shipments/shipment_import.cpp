@@ -4,6 +4,7 @@
 #include "shipments/document_numbers.h"
 #include "shipments/fee_import.h"
 #include "shipments/name_book.h"
+#include "shipments/settlement_import.h"
 #include "shipments/shipment_header.h"
 #include "shipments/shipments_in_target.h"
 #include "workspace/log_time_stamp.h"
@@ -26,6 +27,7 @@ void AskShipmentNames(Workspace& ws, NameBook& names) {
   AddHeaderNameQuestions(ws.busicard, questions);
   ws.carriage.Open();  // stays open and follows busicard to the next shipment
   AddChargeNameQuestions(ws.carriage, questions);
+  AddSettlerNameQuestions(ws.settlers, questions);
   names.Ask(questions);
 }
 

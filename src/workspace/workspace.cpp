@@ -26,6 +26,7 @@ Workspace::Workspace(OperatorLog& log, Progress& progress) : log_(log), progress
   bscntrqty.SetMaster(&busicard);
   carriage.SetMaster(&busicard);
   stlitems.SetMaster(&carriage);
+  settlers.SetMaster(&busicard);
   target.SetWriteObserver(&record_);
   // The shipment conversion reads nothing back that the target fills into these rows but their
   // keys, so their writes wait on the connection and go together, in as few statements as the

@@ -68,6 +68,11 @@ class Workspace {
                    QStringLiteral("select * from carriage where bsno=:bsno")};
   Dataset stlitems{source, QStringLiteral("stlitems"),
                    QStringLiteral("select * from stlitems where ordno=:ordno")};
+  // Who settled each settlement line of the shipment, asked for with its other names, since a new
+  // balance names its settler.
+  Dataset settlers{source, QStringLiteral("stlitems"),
+                   QStringLiteral("select stlitems.OPNAME from stlitems join carriage on "
+                                  "carriage.ORDNO = stlitems.ORDNO where carriage.BSNO=:bsno")};
   Dataset qrytemp{source, QStringLiteral("qrytemp")};
   Dataset qrytemp2{source, QStringLiteral("qrytemp2")};
 
