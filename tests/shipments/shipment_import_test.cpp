@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/database_error.h"
+#include "db/request_observer.h"
 #include "shipments/shipments_in_target.h"
 #include "support/test_databases.h"
 #include "workspace/workspace.h"
@@ -476,6 +477,38 @@ TEST_P(ShipmentImportTest, AnEmptyQueryWritesNothingAndLogsBothLines) {
 TEST_P(ShipmentImportTest, WithoutAQueryNothingIsLoggedOrWritten) {
   EXPECT_THROW(ImportShipments(*ws_), DatabaseError);
   EXPECT_TRUE(log_.lines.isEmpty());
+}
+
+class RequestKinds : public RequestObserver {
+ public:
+  void RequestSent(RequestKind kind, qint64) override { kinds.push_back(kind); }
+  std::vector<RequestKind> kinds;
+};
+
+// Across a network every request is a round trip. On a server a shipment with charges and
+// new balances costs four: its names; the begin with its key; its job and balance numbers with the
+// rows that do not carry them; the rest of its rows with p_op_gain and the commit.
+TEST_P(ShipmentImportTest, AShipmentIsFourRequestsToAServer) {
+  if (GetParam() == Engine::kSqlite) GTEST_SKIP() << "the embedded target takes one at a time";
+  // A settler that neither the header nor a charge names.
+  db_->LoadLegacy(QStringLiteral("UPDATE stlitems SET OPNAME = 'E77';\n"));
+  // The first run also reads what the connection learns once: the tables' columns and keys.
+  const QString s001 = QStringLiteral("select * from busicard where BSNO='S001'");
+  Run(s001);
+  // Its balances go, so that the measured run opens new ones, which name their settlers; a run
+  // of no shipments reads the balance set again.
+  db_->ExecTarget(QStringLiteral("delete from t_ch_balance"));
+  ws_->t_ch_balance.Close();
+  Run(QStringLiteral("select * from busicard where 1=0"));
+  ws_->QueryShipments(s001);
+  RequestKinds requests;
+  ws_->target.SetRequestObserver(&requests);
+  ImportShipments(*ws_);
+  ws_->target.SetRequestObserver(nullptr);
+  EXPECT_EQ(requests.kinds,
+            (std::vector<RequestKind>{RequestKind::kSelect, RequestKind::kProcedure,
+                                      RequestKind::kProcedure, RequestKind::kInsert}));
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "2");
 }
 
 SEAIMPORT_ON_EVERY_ENGINE(ShipmentImportTest);
