@@ -203,7 +203,7 @@ void Connection::SendHeldBegin() {
 }
 
 void Connection::SendBatch(std::vector<BatchStatement>& batch, RequestKind kind) {
-  const bool whole = dialect_->BatchesRequests();
+  const bool whole = BatchesRequests();
   const bool with_begin = begin_held_ && whole;
   if (with_begin) {
     begin_held_ = false;
@@ -217,11 +217,17 @@ void Connection::SendBatch(std::vector<BatchStatement>& batch, RequestKind kind)
     // Where each statement is a request of its own, each is counted as one.
     std::optional<Request> request;
     if (whole) request.emplace(*this, kind);
-    dialect_->SendBatch(*this, batch);
+    if (whole) {
+      dialect_->SendBatch(*this, batch);
+    } else {
+      dialect_->Dialect::SendBatch(*this, batch);  // a statement at a time
+    }
   }
   if (with_begin) batch.erase(batch.begin());
   ServerHeartbeat::Beat();
 }
+
+bool Connection::BatchesRequests() const { return batches_ && dialect_->BatchesRequests(); }
 
 void Connection::Call(const QString& name, QVector<ProcedureParameter>& parameters,
                       bool reads_written_rows) {
@@ -343,7 +349,7 @@ void Connection::CommitTrans() {
   if (depth_ > 1) {
     SendHeld();
     ExecTransactionStatements(dialect_->ReleaseSavepoint(SavepointName(depth_ - 1)));
-  } else if (!held_.empty() && dialect_->BatchesRequests()) {
+  } else if (!held_.empty() && BatchesRequests()) {
     std::vector<BatchStatement> commit(1);
     commit.front().sql = dialect_->CommitStatement();
     held_.Send(commit);

@@ -114,6 +114,11 @@ class Connection {
   void SetWriteObserver(RowWriteObserver* observer) { write_observer_ = observer; }
   RowWriteObserver* write_observer() const { return write_observer_; }
 
+  // Whether statements that go together (a transaction's held writes, its begin and its commit)
+  // go as one request where the engine can; on by default. Off, each is a request of its own.
+  void SetBatchesRequests(bool batches) { batches_ = batches; }
+  bool BatchesRequests() const;
+
   // Told of every request sent to the database through this connection; none by default.
   void SetRequestObserver(RequestObserver* observer) { request_observer_ = observer; }
 
@@ -170,6 +175,7 @@ class Connection {
   void EndTouchedLevel(bool committed);
 
   HeldWrites held_{*this};
+  bool batches_ = true;
   bool begin_held_ = false;  // the outermost transaction has begun but its begin is not yet sent
 
   int depth_ = 0;  // transactions begun and not yet ended

@@ -131,26 +131,37 @@ TEST_P(DryRunTest, LeavesTheTargetAsItWasAndMatchesTheRealRunThatFollows) {
                                 .toInteger()));
 }
 
-// The snapshot of the lookups reads each name once per run instead of once per shipment; nothing
-// changes the names meanwhile, so the rows, the log and the summaries are those of asking per
-// shipment.
-TEST_P(DryRunTest, TheLookupSnapshotGivesTheRowsAndTheLogOfAskingPerShipment) {
-  std::vector<QJsonObject> asked;
-  QString asked_rows;
-  {
+// Asking per shipment with a shipment's statements sent together (the default), each statement
+// sent on its own, or the snapshot of the lookups, which reads each name once per run: nothing
+// changes the names meanwhile, so the rows, the log and the summaries are the same.
+TEST_P(DryRunTest, BatchedUnbatchedAndSnapshotRunsGiveTheSameRowsAndLog) {
+  struct Outcome {
+    std::vector<QJsonObject> facts;
+    QString rows;
+    QStringList log;
+  };
+  const auto run = [this] {
+    Outcome outcome;
+    log_.lines.clear();
     DryRun dry_run(*ws_);
-    asked = AllFacts(RunAll());
-    asked_rows = Dump(ws_->target);
-  }
-  const QStringList asked_log = log_.lines;
-  log_.lines.clear();
+    outcome.facts = AllFacts(RunAll());
+    outcome.rows = Dump(ws_->target);
+    outcome.log = WithoutTimes(log_.lines);
+    return outcome;
+  };
+  const Outcome batched = run();
+  ws_->target.SetBatchesRequests(false);
+  const Outcome unbatched = run();
+  ws_->target.SetBatchesRequests(true);
   ws_->cache_lookups = true;
-  const std::vector<QJsonObject> snapshot = AllFacts(RunAll());
-  EXPECT_EQ(WithoutTimes(log_.lines), WithoutTimes(asked_log));
-  EXPECT_EQ(snapshot, asked);
-  // The SQL Server test server does not rewind identity counters when the dry run rolls back, so
-  // there the keys of the second run's rows differ from the first's.
-  if (GetParam() != Engine::kSqlServer) EXPECT_EQ(Dump(ws_->target), asked_rows);
+  const Outcome snapshot = run();
+  for (const Outcome* other : {&unbatched, &snapshot}) {
+    EXPECT_EQ(other->log, batched.log);
+    EXPECT_EQ(other->facts, batched.facts);
+    // The SQL Server test server does not rewind identity counters when the dry run rolls back,
+    // so there the keys of a later run's rows differ from the first's.
+    if (GetParam() != Engine::kSqlServer) EXPECT_EQ(other->rows, batched.rows);
+  }
 }
 
 SEAIMPORT_ON_EVERY_ENGINE(DryRunTest);

@@ -144,6 +144,12 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("shipments: read each looked-up name (customer, staff, fee, vessel) once per "
                      "run, misses included, instead of once per shipment. Assumes that nobody "
                      "changes customers, staff or fee names during the run."));
+  const QCommandLineOption unbatched(
+      QStringLiteral("unbatched"),
+      QStringLiteral("Send every statement to the target as a request of its own, as Qt's drivers "
+                     "do, instead of a shipment's statements together in a few (a T-SQL batch on "
+                     "SQL Server, a pipeline on PostgreSQL). Slower across a network; the rows "
+                     "and the log are the same."));
   const QCommandLineOption silence_notice(
       QStringLiteral("silence-notice"),
       QStringLiteral("After S seconds without an answer from the database, the progress says so "
@@ -155,7 +161,7 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
                      "that server.ini in the demo directory names."),
       QStringLiteral("ENGINE"));
   parser.addOptions({config, shipments, seed, query, dry_run, report, existing, cache_lookups,
-                     silence_notice, target});
+                     unbatched, silence_notice, target});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Commands to run."),
                                QStringLiteral("COMMAND..."));
   if (!parser.parse(arguments)) throw UsageError(parser.errorText());
@@ -188,6 +194,7 @@ CliRequest ParseCommandLine(const QStringList& arguments) {
   }
 
   request.cache_lookups = parser.isSet(cache_lookups);
+  request.unbatched = parser.isSet(unbatched);
   if (request.cache_lookups && !Uses(request.commands, {QStringLiteral("shipments")})) {
     throw UsageError(QStringLiteral("--cache-lookups belongs to shipments"));
   }

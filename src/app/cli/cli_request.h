@@ -34,6 +34,7 @@ struct CliRequest {
   std::optional<QString> report;  // --report: the JSON file of the run's summaries
   ExistingShipments existing = ExistingShipments::kImportAgain;  // --existing skip|again
   bool cache_lookups = false;                                    // --cache-lookups
+  bool unbatched = false;                                        // --unbatched
   int silence_notice_seconds = 60;  // --silence-notice: when a silent database is reported
 };
 

@@ -47,6 +47,7 @@ int RunCommands(const CliRequest& request, Console& console) {
       workspace->Connect(request.config_dir);
       workspace->existing_shipments = request.existing;
       workspace->cache_lookups = request.cache_lookups;
+      workspace->target.SetBatchesRequests(!request.unbatched);
       if (request.dry_run) dry_run = std::make_unique<DryRun>(*workspace);
     }
     return *workspace;
