@@ -25,7 +25,14 @@ struct BatchStatement {
   QString procedure;
   QVector<ProcedureParameter> parameters;
 
+  // The earlier call of the same batch whose in/out values this call takes as its inputs: a
+  // counter carries its previous output into its next call, and both may go in one batch.
+  int carried_from = -1;
+
   bool IsCall() const { return !procedure.isEmpty(); }
 };
+
+// Gives `call` the in/out values that the earlier call `from` returned (see carried_from).
+void TakeCarried(const BatchStatement& from, BatchStatement& call);
 
 }  // namespace seaimport

@@ -210,6 +210,9 @@ void Connection::SendBatch(std::vector<BatchStatement>& batch, RequestKind kind)
     BatchStatement begin;
     begin.sql = dialect_->BeginStatement();
     batch.insert(batch.begin(), std::move(begin));
+    for (BatchStatement& statement : batch) {
+      if (statement.carried_from >= 0) ++statement.carried_from;
+    }
   } else {
     SendHeldBegin();
   }
@@ -223,7 +226,12 @@ void Connection::SendBatch(std::vector<BatchStatement>& batch, RequestKind kind)
       dialect_->Dialect::SendBatch(*this, batch);  // a statement at a time
     }
   }
-  if (with_begin) batch.erase(batch.begin());
+  if (with_begin) {
+    batch.erase(batch.begin());
+    for (BatchStatement& statement : batch) {
+      if (statement.carried_from >= 0) --statement.carried_from;
+    }
+  }
   ServerHeartbeat::Beat();
 }
 

@@ -51,6 +51,8 @@ void Dialect::Rollback(Connection& connection) const {
 void Dialect::SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const {
   for (BatchStatement& statement : batch) {
     if (statement.IsCall()) {
+      if (statement.carried_from >= 0)
+        TakeCarried(batch[size_t(statement.carried_from)], statement);
       const Connection::Request request(connection, RequestKind::kProcedure);
       CallProcedure(connection, statement.procedure, statement.parameters);
       continue;

@@ -40,16 +40,32 @@ void HeldWrites::HoldCall(const QString& procedure, const QVector<ProcedureParam
 }
 
 QVariant HeldWrites::HoldDraw(const QString& procedure,
-                              const QVector<ProcedureParameter>& parameters,
-                              const QString& output) {
+                              const QVector<ProcedureParameter>& parameters, const QString& output,
+                              QVariant& carried) {
   Write draw;
   draw.ticket = next_ticket_++;
   draw.procedure = procedure;
   draw.dataset = procedure;
   draw.parameters = parameters;
+  // Its own copy: `carried` lies in the caller's parameters, which change below and later.
+  draw.parameters.detach();
   draw.returning = QStringList{output};
+  draw.carried = &carried;
+  carries_.push_back({draw.ticket, &carried, carried});
+  carried = Pending(draw.ticket, output);
   held_.push_back(std::move(draw));
-  return Pending(held_.back().ticket, output);
+  return carried;
+}
+
+void HeldWrites::RestoreCarries() {
+  // Latest first: a draw's value before it is the stand-in of the draw before it.
+  for (auto carry = carries_.rbegin(); carry != carries_.rend(); ++carry) {
+    const QVariant& now = *carry->carried;
+    if (IsPending(now) && now.value<PendingValue>().ticket == carry->ticket) {
+      *carry->carried = carry->before;
+    }
+  }
+  carries_.clear();
 }
 
 HeldWrites::Write* HeldWrites::FindInsert(Ticket ticket) {
@@ -66,6 +82,7 @@ QVariant HeldWrites::Pending(Ticket ticket, const QString& column) {
 void HeldWrites::Drop() {
   held_.clear();
   stored_.clear();
+  RestoreCarries();
 }
 
 void HeldWrites::Forget(const Dataset* owner) {
@@ -119,7 +136,7 @@ std::vector<HeldWrites::Outgoing> HeldWrites::NextRequest(std::vector<Write>& he
   std::vector<Write> later;
   for (Write& write : held) {
     if (write.IsDraw()) {
-      request.push_back(DrawOf(write));
+      request.push_back(DrawOf(write, request));
     } else {
       later.push_back(std::move(write));
     }
@@ -281,12 +298,37 @@ HeldWrites::Outgoing HeldWrites::CallOf(const Write& call) {
   return outgoing;
 }
 
-HeldWrites::Outgoing HeldWrites::DrawOf(const Write& draw) {
+// A draw whose input is the output of another still to come takes it from that draw, which
+// goes earlier in the same request.
+HeldWrites::Outgoing HeldWrites::DrawOf(const Write& draw, const std::vector<Outgoing>& request) {
   Outgoing outgoing = CallOf(draw);
-  outgoing.received = [this, ticket = draw.ticket,
+  outgoing.ticket = draw.ticket;
+  for (ProcedureParameter& parameter : outgoing.statement.parameters) {
+    if (!IsPending(parameter.value)) continue;
+    const PendingValue pending = parameter.value.value<PendingValue>();
+    const auto stored = stored_.constFind(pending.ticket);
+    if (stored != stored_.constEnd() && stored->contains(pending.column)) {
+      parameter.value = stored->value(pending.column);
+      continue;
+    }
+    const auto from = std::find_if(request.begin(), request.end(), [&](const Outgoing& earlier) {
+      return earlier.ticket == pending.ticket;
+    });
+    if (from == request.end()) {
+      throw DatabaseError(
+          QStringLiteral("The %1 of a call not yet made is needed before it").arg(pending.column),
+          draw.dataset, parameter.name);
+    }
+    outgoing.statement.carried_from = int(from - request.begin());
+    parameter.value = QVariant();
+  }
+  outgoing.received = [this, ticket = draw.ticket, carried = draw.carried,
                        output = draw.returning.front()](const BatchStatement& answer) {
     for (const ProcedureParameter& parameter : answer.parameters) {
       if (parameter.name.compare(output, Qt::CaseInsensitive) != 0) continue;
+      const QVariant& now = *carried;
+      if (IsPending(now) && now.value<PendingValue>().ticket == ticket) *carried = parameter.value;
+      std::erase_if(carries_, [ticket](const Carry& carry) { return carry.ticket == ticket; });
       if (!parameter.value.isValid() || parameter.value.isNull()) {
         throw NullOutputError(answer.procedure, output);
       }

@@ -44,6 +44,7 @@ class HeldWrites {
     quint64 bookmark = 0;      // the owner's row
     QString procedure;         // a held call of this procedure
     QVector<ProcedureParameter> parameters;
+    QVariant* carried = nullptr;  // a draw's in/out value at its caller (see HoldDraw)
 
     bool IsCall() const { return !procedure.isEmpty(); }
     bool IsDraw() const { return IsCall() && !returning.isEmpty(); }
@@ -58,8 +59,11 @@ class HeldWrites {
   void HoldCall(const QString& procedure, const QVector<ProcedureParameter>& parameters);
   // A call for the value of its output `output` (a counter), reading none of the rows written: it
   // goes before the held writes, and the returned stand-in stands for the value until then.
+  // `carried` is the caller's value of that in/out parameter, which goes into the call and then
+  // takes its output, as after a call made at once; until the output is known it holds the
+  // stand-in, which the next draw of the same counter takes as its input.
   QVariant HoldDraw(const QString& procedure, const QVector<ProcedureParameter>& parameters,
-                    const QString& output);
+                    const QString& output, QVariant& carried);
   // The held insert of `ticket`, or null once it has been sent.
   Write* FindInsert(Ticket ticket);
   // A stand-in for the value the database gives `column` of the held insert or draw `ticket`.
@@ -78,6 +82,7 @@ class HeldWrites {
  private:
   // A statement of a request being built, and what to do with its answer.
   struct Outgoing {
+    Ticket ticket = 0;  // the held draw it sends
     BatchStatement statement;
     std::function<void(const BatchStatement&)> received;
   };
@@ -89,7 +94,15 @@ class HeldWrites {
   void AddInserts(const Rows& rows, size_t first, size_t end, std::vector<Outgoing>& request);
   void AddUpdate(const Rows& rows, size_t at, bool superseded, std::vector<Outgoing>& request);
   static Outgoing CallOf(const Write& call);
-  Outgoing DrawOf(const Write& draw);
+  Outgoing DrawOf(const Write& draw, const std::vector<Outgoing>& request);
+  // A draw that is held or under way, and the value its caller's parameter had before it.
+  struct Carry {
+    Ticket ticket;
+    QVariant* carried;
+    QVariant before;
+  };
+  // Gives the callers back what their parameters had before the draws that will not return.
+  void RestoreCarries();
   // Takes the answer to the insert of rows [start, start + count): the keys the database gave
   // them and the values their stand-ins stood for (`filled`) go to their owners.
   void Received(std::vector<Write>& rows, size_t start, size_t count,
@@ -102,6 +115,7 @@ class HeldWrites {
   Ticket next_ticket_ = 1;
   bool sending_ = false;
   QHash<Ticket, QHash<QString, QVariant>> stored_;  // what the database filled, by ticket
+  std::vector<Carry> carries_;                      // draws whose output is yet to come
 };
 
 }  // namespace seaimport

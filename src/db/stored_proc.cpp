@@ -33,8 +33,10 @@ void StoredProc::ExecProc() {
 }
 
 QVariant StoredProc::ExecProcForOutput(const QString& output) {
-  const QString name = ParameterByName(output).name;
-  if (connection_.InTransaction()) return connection_.held().HoldDraw(name_, parameters_, name);
+  Parameter& parameter = ParameterByName(output);
+  if (connection_.InTransaction()) {
+    return connection_.held().HoldDraw(name_, parameters_, parameter.name, parameter.value);
+  }
   ExecProc();
   // Looked up again: the call replaces the parameters.
   const QVariant& value = ParameterByName(output).value;

@@ -98,9 +98,89 @@ QString Bare(const QString& name) {
 
 // The text sent for one statement or call, and its parameter values.
 struct Outgoing {
+  size_t statement = 0;  // the statement of the batch it sends, or a part of it
   QByteArray sql;
   std::vector<std::optional<QByteArray>> values;
 };
+
+QString PgTypeOf(const ProcedureParameter& parameter) {
+  switch (parameter.type) {
+    case QMetaType::Int:
+      return QStringLiteral("integer");
+    case QMetaType::LongLong:
+      return QStringLiteral("bigint");
+    case QMetaType::Double:
+      return QStringLiteral("double precision");
+    default:
+      return QStringLiteral("varchar");
+  }
+}
+
+// The setting of the transaction that holds an in/out value of call `statement` between the
+// statements of a pipeline, and the value read back from it: 'n' for a null, 'v' and the text.
+QString CarrierOf(size_t statement, qsizetype parameter) {
+  return QStringLiteral("seaimport.out_%1_%2").arg(statement).arg(parameter);
+}
+QString CarriedValue(const QString& carrier, const ProcedureParameter& parameter) {
+  return QStringLiteral(
+             "(CASE WHEN left(current_setting('%1'), 1) = 'v' "
+             "THEN substr(current_setting('%1'), 2) END)::%2")
+      .arg(carrier, PgTypeOf(parameter));
+}
+
+// A call whose in/out values a later call of the same pipeline takes, or which takes those of an
+// earlier one: a pipeline's statements cannot read one another's results, so the values go
+// through settings of the transaction. The block runs the call, and a query returns its values.
+// The inputs are literals formatted by the driver, since a block takes no parameters.
+std::vector<Outgoing> CarryingCall(Connection& connection, const std::vector<BatchStatement>& batch,
+                                   size_t at) {
+  static const QString kTag = QStringLiteral("$seaimport$");
+  const BatchStatement& statement = batch[at];
+  QStringList declarations, arguments, settings, reads;
+  for (qsizetype i = 0; i < statement.parameters.size(); ++i) {
+    const ProcedureParameter& parameter = statement.parameters[i];
+    QSqlField field(QString(), QMetaType(parameter.type));
+    field.setValue(parameter.value);
+    const QString literal = connection.database().driver()->formatValue(field);
+    if (literal.contains(kTag)) {
+      throw DatabaseError(QStringLiteral("A value of %1 holds %2").arg(statement.procedure, kTag),
+                          statement.dataset, parameter.name);
+    }
+    if (parameter.direction == ProcedureParameter::Direction::kInput) {
+      arguments << literal;
+      continue;
+    }
+    QString initial = literal;
+    if (statement.carried_from >= 0) {
+      const BatchStatement& from = batch[size_t(statement.carried_from)];
+      for (qsizetype e = 0; e < from.parameters.size(); ++e) {
+        if (from.parameters[e].name == parameter.name) {
+          initial = CarriedValue(CarrierOf(size_t(statement.carried_from), e), parameter);
+        }
+      }
+    }
+    const QString variable = QStringLiteral("v%1").arg(i);
+    const QString carrier = CarrierOf(at, i);
+    declarations << QStringLiteral("%1 %2 := %3;").arg(variable, PgTypeOf(parameter), initial);
+    arguments << variable;
+    settings << QStringLiteral(
+                    "PERFORM set_config('%1', CASE WHEN %2 IS NULL THEN 'n' ELSE 'v' || %2::text "
+                    "END, true);")
+                    .arg(carrier, variable);
+    reads << CarriedValue(carrier, parameter) +
+                 QStringLiteral(" AS \"%1\"").arg(Bare(parameter.name));
+  }
+  Outgoing block;
+  block.statement = at;
+  block.sql = QStringLiteral("DO %1 DECLARE %2 BEGIN CALL %3(%4); %5 END %1")
+                  .arg(kTag, declarations.join(QLatin1Char(' ')), statement.procedure,
+                       arguments.join(QStringLiteral(", ")), settings.join(QLatin1Char(' ')))
+                  .toUtf8();
+  Outgoing read;
+  read.statement = at;
+  read.sql = (QStringLiteral("SELECT ") + reads.join(QStringLiteral(", "))).toUtf8();
+  return {block, read};
+}
 
 Outgoing OutgoingOf(Connection& connection, const BatchStatement& statement) {
   Outgoing outgoing;
@@ -165,10 +245,22 @@ DatabaseError ErrorOf(Connection& connection, const PGresult* result, const Outg
 
 void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
   PGconn* handle = HandleOf(connection);
+  std::vector<bool> carries(batch.size());
+  for (const BatchStatement& statement : batch) {
+    if (statement.carried_from < 0) continue;
+    carries[size_t(statement.carried_from)] = true;
+    carries[size_t(&statement - batch.data())] = true;
+  }
   std::vector<Outgoing> outgoing;
   outgoing.reserve(batch.size());
-  for (const BatchStatement& statement : batch)
-    outgoing.push_back(OutgoingOf(connection, statement));
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (carries[i]) {
+      for (Outgoing& part : CarryingCall(connection, batch, i)) outgoing.push_back(std::move(part));
+    } else {
+      outgoing.push_back(OutgoingOf(connection, batch[i]));
+      outgoing.back().statement = i;
+    }
+  }
   // A forward-only query of the driver may have rows left unread; running another statement
   // discards them in the driver too, and pipeline mode begins only on an idle connection.
   while (PGresult* pending = PQgetResult(handle)) PQclear(pending);
@@ -192,10 +284,11 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
       const std::unique_ptr<PGresult, decltype(&PQclear)> owned(result, &PQclear);
       const ExecStatusType status = PQresultStatus(result);
       // Rows may come one result each where single-row mode is on.
+      BatchStatement& statement = batch[outgoing[i].statement];
       if (status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE) {
-        Take(result, batch[i]);
+        Take(result, statement);
       } else if (status == PGRES_FATAL_ERROR && !failure) {
-        failure = ErrorOf(connection, result, outgoing[i], batch[i]);
+        failure = ErrorOf(connection, result, outgoing[i], statement);
       }
     }
   }

@@ -297,8 +297,13 @@ class SqlServerEngine final : public Dialect {
     QVariantList values;
     QStringList names, datasets;
     int variables = 0;
+    QHash<size_t, QHash<QString, QString>> variables_of;  // a call's output variables by parameter
     for (size_t i = first; i < end; ++i) {
-      const BatchStatement& statement = batch[i];
+      BatchStatement& statement = batch[i];
+      const size_t carried_from = size_t(statement.carried_from);
+      // A call of an earlier part has returned already; one of this part fills its variables.
+      const bool carried_here = statement.carried_from >= 0 && carried_from >= first;
+      if (statement.carried_from >= 0 && !carried_here) TakeCarried(batch[carried_from], statement);
       if (!statement.dataset.isEmpty() && !datasets.contains(statement.dataset)) {
         datasets << statement.dataset;
       }
@@ -323,9 +328,17 @@ class SqlServerEngine final : public Dialect {
           continue;
         }
         const QString variable = QStringLiteral("@seaimport_out%1").arg(++variables);
-        text += QStringLiteral("DECLARE %1 %2 = ?;\n").arg(variable, SqlTypeOf(parameter));
-        values << TypedValue(parameter);
-        names << parameter.name;
+        variables_of[i].insert(parameter.name, variable);
+        const QString earlier =
+            carried_here ? variables_of[carried_from].value(parameter.name) : QString();
+        if (earlier.isEmpty()) {
+          text += QStringLiteral("DECLARE %1 %2 = ?;\n").arg(variable, SqlTypeOf(parameter));
+          values << TypedValue(parameter);
+          names << parameter.name;
+        } else {
+          text +=
+              QStringLiteral("DECLARE %1 %2 = %3;\n").arg(variable, SqlTypeOf(parameter), earlier);
+        }
         arguments << TsqlName(parameter.name) + QStringLiteral(" = ") + variable +
                          QStringLiteral(" OUTPUT");
         outputs << variable;
