@@ -19,4 +19,9 @@ struct ProcedureParameter {
   QVariant value;
 };
 
+// A parameter's name as the engines compare it: without T-SQL's '@', in lower case.
+inline QString BareParameterName(const QString& name) {
+  return name.startsWith(QLatin1Char('@')) ? name.mid(1).toLower() : name.toLower();
+}
+
 }  // namespace seaimport

@@ -4,20 +4,12 @@
 #include "db/database_error.h"
 
 namespace seaimport {
-namespace {
-
-QString Bare(const QString& name) {
-  return name.startsWith(QLatin1Char('@')) ? name.mid(1).toLower() : name.toLower();
-}
-
-}  // namespace
-
 StoredProc::StoredProc(Connection& connection, QString name, QVector<Parameter> parameters)
     : connection_(connection), name_(std::move(name)), parameters_(std::move(parameters)) {}
 
 StoredProc::Parameter& StoredProc::ParameterByName(const QString& name) {
   for (Parameter& parameter : parameters_) {
-    if (Bare(parameter.name) == Bare(name)) return parameter;
+    if (BareParameterName(parameter.name) == BareParameterName(name)) return parameter;
   }
   throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name), name_, name);
 }

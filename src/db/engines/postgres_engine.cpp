@@ -11,10 +11,6 @@
 namespace seaimport {
 namespace {
 
-QString Bare(const QString& name) {
-  return name.startsWith(QLatin1Char('@')) ? name.mid(1).toLower() : name.toLower();
-}
-
 class PostgresEngine final : public Dialect {
  public:
   Engine engine() const override { return Engine::kPostgres; }
@@ -80,7 +76,7 @@ class PostgresEngine final : public Dialect {
     const QSqlRecord record = query.record();
     for (ProcedureParameter& parameter : parameters) {
       if (parameter.direction != ProcedureParameter::Direction::kInputOutput) continue;
-      const int column = record.indexOf(Bare(parameter.name));
+      const int column = record.indexOf(BareParameterName(parameter.name));
       if (column >= 0) parameter.value = query.value(column);
     }
   }

@@ -92,10 +92,6 @@ QVariant ValueOf(const PGresult* result, int row, int column) {
   }
 }
 
-QString Bare(const QString& name) {
-  return name.startsWith(QLatin1Char('@')) ? name.mid(1).toLower() : name.toLower();
-}
-
 // The text sent for one statement or call, and its parameter values.
 struct Outgoing {
   size_t statement = 0;  // the statement of the batch it sends, or a part of it
@@ -168,7 +164,7 @@ std::vector<Outgoing> CarryingCall(Connection& connection, const std::vector<Bat
                     "END, true);")
                     .arg(carrier, variable);
     reads << CarriedValue(carrier, parameter) +
-                 QStringLiteral(" AS \"%1\"").arg(Bare(parameter.name));
+                 QStringLiteral(" AS \"%1\"").arg(BareParameterName(parameter.name));
   }
   Outgoing block;
   block.statement = at;
@@ -226,7 +222,7 @@ void Take(const PGresult* result, BatchStatement& statement) {
   if (!statement.IsCall() || PQntuples(result) == 0) return;
   for (ProcedureParameter& parameter : statement.parameters) {
     if (parameter.direction != ProcedureParameter::Direction::kInputOutput) continue;
-    const int column = PQfnumber(result, Bare(parameter.name).toUtf8().constData());
+    const int column = PQfnumber(result, BareParameterName(parameter.name).toUtf8().constData());
     if (column >= 0) parameter.value = ValueOf(result, 0, column);
   }
 }
