@@ -70,7 +70,11 @@ QString ErrorText(const QSqlError& error) {
 Connection::Connection(QString role)
     : role_(std::move(role)), dialect_(&DialectOf(Engine::kSqlite)) {}
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+  // The procedures whose values held draws would give back may be gone by now.
+  held_.ForgetCarries();
+  Close();
+}
 
 void Connection::Open(const ConnectionSettings& settings) {
   Close();

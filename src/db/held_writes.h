@@ -77,6 +77,8 @@ class HeldWrites {
   // outlive it.
   void Drop();
   void EndLevel() { stored_.clear(); }
+  // Leaves the callers' in/out values of the draws under way as they are.
+  void ForgetCarries() { carries_.clear(); }
   void Forget(const Dataset* owner);
 
  private:
