@@ -222,9 +222,8 @@ void Connection::SendBatch(std::vector<BatchStatement>& batch, RequestKind kind)
   }
   {
     // Where each statement is a request of its own, each is counted as one.
-    std::optional<Request> request;
-    if (whole) request.emplace(*this, kind);
     if (whole) {
+      const Request request(*this, kind);
       dialect_->SendBatch(*this, batch);
     } else {
       dialect_->Dialect::SendBatch(*this, batch);  // a statement at a time

@@ -20,7 +20,7 @@ QString ContainerDisplayForm(const QString& cntr) {
   return cntr.left(2) + QStringLiteral("'") + cntr.mid(2, 2);
 }
 
-void ImportContainers(Workspace& ws, const QVariant& key) {
+void ImportContainers(Workspace& ws, const QString& key) {
   Dataset& lines = ws.bscntrqty;
   lines.Open();
   if (lines.RecordCount() != 0) {

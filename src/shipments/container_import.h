@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 
 namespace seaimport {
 
@@ -10,7 +9,7 @@ class Workspace;
 // Copies the container lines of the current legacy shipment into t_op_ctn under the shipment
 // key, translating each legacy code (20GP) through the target's type table by its display form
 // (20'GP), and then has the shipment's container summary derived.
-void ImportContainers(Workspace& ws, const QVariant& key);
+void ImportContainers(Workspace& ws, const QString& key);
 
 // The target's display form of a legacy four-character code: size, apostrophe, type.
 QString ContainerDisplayForm(const QString& cntr);

@@ -27,7 +27,7 @@ QString ChargeState(qint64 status) {
 }
 
 // Writes the current carriage row as a new charge.
-WrittenCharge WriteCharge(Workspace& ws, NameBook& names, const QVariant& key) {
+WrittenCharge WriteCharge(Workspace& ws, NameBook& names, const QString& key) {
   Dataset& charge = ws.carriage;
   Dataset& fee = ws.t_ch_fee;
   auto text = [&charge](const QString& column) { return charge.FieldByName(column).AsString(); };
@@ -84,7 +84,7 @@ void AddChargeNameQuestions(Dataset& charges, std::vector<NameBook::Question>& q
   }
 }
 
-bool ImportFees(Workspace& ws, NameBook& names, const QVariant& key) {
+bool ImportFees(Workspace& ws, NameBook& names, const QString& key) {
   Dataset& charges = ws.carriage;  // stays open and follows busicard to the next shipment
   charges.Open();
   if (charges.RecordCount() == 0) return false;

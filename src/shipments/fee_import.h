@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 #include <vector>
 
 #include "shipments/name_book.h"
@@ -17,6 +16,6 @@ void AddChargeNameQuestions(Dataset& charges, std::vector<NameBook::Question>& q
 // Copies the charges of the current legacy shipment into t_ch_fee under the shipment key, each
 // followed by its settlement lines when it has a settled amount. Returns whether the shipment
 // had any charge; t_ch_fee is opened only then.
-bool ImportFees(Workspace& ws, NameBook& names, const QVariant& key);
+bool ImportFees(Workspace& ws, NameBook& names, const QString& key);
 
 }  // namespace seaimport

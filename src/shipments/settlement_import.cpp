@@ -80,7 +80,7 @@ double SettlementAmount(double rmb_debit, double rmb_credit, double usd_debit, d
   return double(sum);
 }
 
-void ImportSettlements(Workspace& ws, NameBook& names, const QVariant& key,
+void ImportSettlements(Workspace& ws, NameBook& names, const QString& key,
                        const WrittenCharge& charge) {
   Dataset& items = ws.stlitems;  // follows the current charge through its master link
   Dataset& lines = ws.t_ch_fee_do;

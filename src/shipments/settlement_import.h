@@ -23,7 +23,7 @@ struct WrittenCharge {
 // t_ch_fee_do and books each on the balance of its customer name and day in
 // the in-memory t_ch_balance, creating the balance, with a new document number, when there is
 // none yet.
-void ImportSettlements(Workspace& ws, NameBook& names, const QVariant& key,
+void ImportSettlements(Workspace& ws, NameBook& names, const QString& key,
                        const WrittenCharge& charge);
 
 // The settlers of the shipment's settlement lines (`settlers`, following busicard), whom a new

@@ -83,7 +83,7 @@ void AddHeaderNameQuestions(Dataset& card, std::vector<NameBook::Question>& ques
   add(NameQuery::kBranchName, QStringLiteral("OPID"));
 }
 
-void MapShipmentHeader(Workspace& ws, NameBook& names, const QVariant& key) {
+void MapShipmentHeader(Workspace& ws, NameBook& names, const QString& key) {
   Dataset& card = ws.busicard;
   Dataset& row = ws.t_op_seae;
   auto text = [&card](const QString& column) { return card.FieldByName(column).AsString(); };

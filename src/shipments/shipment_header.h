@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 #include <vector>
 
 #include "shipments/name_book.h"
@@ -17,6 +16,6 @@ void AddHeaderNameQuestions(Dataset& card, std::vector<NameBook::Question>& ques
 // Fills the row just inserted into t_op_seae from the current busicard row, resolving codes into
 // names and drawing the job number, and posts it. The container columns get zeros here; the
 // container summary overwrites them for a shipment with container lines.
-void MapShipmentHeader(Workspace& ws, NameBook& names, const QVariant& key);
+void MapShipmentHeader(Workspace& ws, NameBook& names, const QString& key);
 
 }  // namespace seaimport
