@@ -8,7 +8,7 @@ readonly PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   unixodbc unixodbc-dev tdsodbc freetds-bin odbc-postgresql
   libgtest-dev googletest
-  postgresql-15 libpq-dev pkg-config sqlite3
+  postgresql-15 libpq-dev pkg-config sqlite3 libsqlite3-dev
   fonts-noto-cjk xvfb xauth tzdata
 )
 

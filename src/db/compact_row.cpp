@@ -104,6 +104,36 @@ CompactRow::CompactRow(const QVector<QVariant>& cells) {
   data_.squeeze();
 }
 
+CompactRow CompactRow::Replaced(const std::vector<std::pair<int, QVariant>>& cells) const {
+  const int n = size();
+  std::vector<const QVariant*> replacement(size_t(n), nullptr);
+  for (const auto& [column, value] : cells) {
+    if (column >= 0 && column < n) replacement[size_t(column)] = &value;
+  }
+  const char* base = data_.constData();
+  const char* old_payload = base + 2 + 4 * n;
+  CompactRow row;
+  QByteArray payload;
+  payload.reserve(data_.size());
+  Append<quint16>(row.data_, quint16(n));
+  row.data_.resize(2 + 4 * n);
+  quint32 begin = 0;
+  for (int i = 0; i < n; ++i) {
+    const quint32 end = Read<quint32>(base + 2 + 4 * i);
+    if (replacement[size_t(i)] != nullptr) {
+      AppendCell(payload, *replacement[size_t(i)]);
+    } else {
+      payload.append(old_payload + begin, qsizetype(end - begin));
+    }
+    begin = end;
+    const quint32 new_end = quint32(payload.size());
+    std::memcpy(row.data_.data() + 2 + 4 * i, &new_end, 4);
+  }
+  row.data_.append(payload);
+  row.data_.squeeze();
+  return row;
+}
+
 int CompactRow::size() const { return data_.isEmpty() ? 0 : Read<quint16>(data_.constData()); }
 
 QVariant CompactRow::Cell(int column) const {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QVariant>
 #include <QVector>
+#include <utility>
+#include <vector>
 
 namespace seaimport {
 
@@ -18,6 +20,8 @@ class CompactRow {
   int size() const;
   QVariant Cell(int column) const;
   QVector<QVariant> Cells() const;
+  // This row with the cells of the given columns replaced, the others copied as they are packed.
+  CompactRow Replaced(const std::vector<std::pair<int, QVariant>>& cells) const;
 
  private:
   QByteArray data_;

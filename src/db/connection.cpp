@@ -105,6 +105,7 @@ void Connection::Close() {
     // operator has been told already that the connection is gone.
     const QuietStatementRelease quiet;
     prepared_.clear();
+    engine_session_.reset();
   }
   text_limits_.clear();
   primary_keys_.clear();
@@ -444,10 +445,12 @@ DatabaseError Connection::DriverFailure(const QString& what) const {
 void Connection::CheckTextLength(const QString& table, const QString& column, const QVariant& value,
                                  const QString& dataset) {
   if (value.typeId() != QMetaType::QString) return;
-  auto limits = text_limits_.find(table.toLower());
+  // Asked for every text of every row written: by the table's name as the caller spells it.
+  auto limits = text_limits_.find(table);
   if (limits == text_limits_.end()) {
-    limits = text_limits_.insert(table.toLower(), dialect_->TextLimits(*this, table));
+    limits = text_limits_.insert(table, dialect_->TextLimits(*this, table));
   }
+  if (limits->isEmpty()) return;
   const QString text = value.toString();
   const auto limit = limits->constFind(column.toLower());
   // A text of at most half the length fits in every unit: no character takes more than two.

@@ -16,6 +16,7 @@
 #include "db/connection_settings.h"
 #include "db/database_error.h"
 #include "db/dialect.h"
+#include "db/engine_session.h"
 #include "db/held_writes.h"
 #include "db/request_observer.h"
 #include "db/row_write_observer.h"
@@ -102,6 +103,13 @@ class Connection {
   // Writes held back until the next statement or the commit (see HeldWrites).
   HeldWrites& held() { return held_; }
 
+  // What the engine's home keeps for this connection (see EngineSession); null until it keeps
+  // something, and again once the connection closes.
+  EngineSession* engine_session() const { return engine_session_.get(); }
+  void SetEngineSession(std::unique_ptr<EngineSession> session) {
+    engine_session_ = std::move(session);
+  }
+
   // Refuses, before the database is asked, a text longer than its column of `table` holds: the
   // error names the table, the column and its declared length, which some servers leave out
   // ("value too long for type character varying(50)"). Lengths count as the engine counts them:
@@ -170,8 +178,9 @@ class Connection {
   const Dialect* dialect_;
   QSqlDatabase database_;
   QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
+  std::unique_ptr<EngineSession> engine_session_;
   QHash<QString, QStringList> primary_keys_;
-  QHash<QString, QHash<QString, TextLimit>> text_limits_;  // folded table -> folded column
+  QHash<QString, QHash<QString, TextLimit>> text_limits_;  // table as asked -> folded column
   void EndTouchedLevel(bool committed);
 
   HeldWrites held_{*this};

@@ -81,15 +81,14 @@ void Cursor::Load(SharedLayout layout, std::vector<CompactRow> rows) {
   Moved();
 }
 
-void Cursor::FillStored(Bookmark bookmark, int column, const QVariant& value) {
+void Cursor::FillStored(Bookmark bookmark, const std::vector<std::pair<int, QVariant>>& values) {
+  if (values.empty()) return;
   // Rows are kept in the order of their bookmarks.
   const auto row = std::lower_bound(rows_.begin(), rows_.end(), bookmark,
                                     [](const Row& r, Bookmark b) { return r.id < b; });
   if (row == rows_.end() || row->id != bookmark) return;
   const CompactRow before = row->data;
-  QVector<QVariant> cells = before.Cells();
-  cells[column] = value;
-  row->data = CompactRow(cells);
+  row->data = before.Replaced(values);
   ReindexRow(int(row - rows_.begin()), before);
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "db/compact_row.h"
@@ -114,8 +115,8 @@ class Cursor {
   void Unload();
   void RequireActive(const char* operation);
   void Moved() { ++move_serial_; }
-  // Sets a value of a stored row that the database filled in after the row was stored.
-  void FillStored(Bookmark bookmark, int column, const QVariant& value);
+  // Sets values of a stored row that the database filled in after the row was stored, by column.
+  void FillStored(Bookmark bookmark, const std::vector<std::pair<int, QVariant>>& values);
   // The bookmark that the row being inserted gets once stored.
   Bookmark NextBookmark() const { return next_id_; }
 

@@ -229,10 +229,13 @@ HeldWrites::Ticket Dataset::HoldInsert(const InsertPlan& plan, const QStringList
 
 void Dataset::StoredByDatabase(Bookmark bookmark, const QHash<QString, QVariant>& values) {
   held_rows_.remove(bookmark);
+  std::vector<std::pair<int, QVariant>> by_column;
+  by_column.reserve(size_t(values.size()));
   for (auto value = values.constBegin(); value != values.constEnd(); ++value) {
     const int column = ColumnIndex(value.key());
-    if (column >= 0) FillStored(bookmark, column, value.value());
+    if (column >= 0) by_column.emplace_back(column, value.value());
   }
+  FillStored(bookmark, by_column);
 }
 
 QVariant Dataset::ValueOrPending(const QString& column) {

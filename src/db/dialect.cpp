@@ -57,15 +57,19 @@ void Dialect::SendBatch(Connection& connection, std::vector<BatchStatement>& bat
       CallProcedure(connection, statement.procedure, statement.parameters);
       continue;
     }
-    QSqlQuery& query = connection.Prepared(statement.sql, statement.dataset);
-    connection.RunAlone(query, statement.values, statement.dataset, statement.names);
-    while (statement.result_columns > 0 && query.next()) {
-      QVariantList row;
-      for (int i = 0; i < statement.result_columns; ++i) row << query.value(i);
-      statement.rows.push_back(std::move(row));
-    }
-    query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished
+    RunStatement(connection, statement);
   }
+}
+
+void Dialect::RunStatement(Connection& connection, BatchStatement& statement) const {
+  QSqlQuery& query = connection.Prepared(statement.sql, statement.dataset);
+  connection.RunAlone(query, statement.values, statement.dataset, statement.names);
+  while (statement.result_columns > 0 && query.next()) {
+    QVariantList row;
+    for (int i = 0; i < statement.result_columns; ++i) row << query.value(i);
+    statement.rows.push_back(std::move(row));
+  }
+  query.finish();  // SQLite refuses to commit while a RETURNING statement is unfinished
 }
 
 QHash<QString, TextLimit> Dialect::TextLimits(Connection& connection, const QString& table) const {

@@ -96,6 +96,8 @@ class Dialect {
   // fails ends the batch: none after it runs, and the error names its dataset where the engine
   // tells which one failed.
   virtual void SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const;
+  // Runs one statement of a batch on its own; its rows receive what it returned.
+  virtual void RunStatement(Connection& connection, BatchStatement& statement) const;
 
  protected:
   // "a, b" of quoted names, each behind prefix.

@@ -252,10 +252,16 @@ void HeldWrites::AddUpdate(const Rows& rows, size_t at, bool superseded,
 void HeldWrites::AddInserts(const Rows& rows, size_t first, size_t end,
                             std::vector<Outgoing>& request) {
   const Write& model = (*rows)[first];
+  // The rows of a table mostly name the same columns, and a wide table has many: the union is
+  // built by hash, and a row that names the union itself is taken as it stands.
   QStringList columns;
+  QHash<QString, qsizetype> column_at;
   for (size_t row = first; row < end; ++row) {
+    if (row > first && (*rows)[row].names == model.names) continue;
     for (const QString& name : (*rows)[row].names) {
-      if (!columns.contains(name)) columns << name;
+      if (column_at.contains(name)) continue;
+      column_at.insert(name, columns.size());
+      columns << name;
     }
   }
   const size_t width = std::max<size_t>(1, size_t(columns.size()));
@@ -269,9 +275,20 @@ void HeldWrites::AddInserts(const Rows& rows, size_t first, size_t end,
     for (size_t row = start; row < start + count; ++row) {
       const Write& write = (*rows)[row];
       const QVariantList row_values = Resolved(write, &(*filled)[row - start]);
+      if (write.names == columns) {
+        statement.values += row_values.mid(0, columns.size());
+        statement.names += columns;
+        present.emplace_back(columns.size(), true);
+        continue;
+      }
+      // Where a row names a column twice, its first value is the one that counts.
+      std::vector<qsizetype> value_at(size_t(columns.size()), -1);
+      for (qsizetype at = write.names.size() - 1; at >= 0; --at) {
+        value_at[size_t(column_at.value(write.names[at]))] = at;
+      }
       QBitArray has(columns.size());
       for (qsizetype column = 0; column < columns.size(); ++column) {
-        const qsizetype at = write.names.indexOf(columns[column]);
+        const qsizetype at = value_at[size_t(column)];
         if (at < 0) continue;
         has.setBit(column);
         statement.values << row_values[at];
@@ -279,8 +296,7 @@ void HeldWrites::AddInserts(const Rows& rows, size_t first, size_t end,
       }
       present.push_back(has);
     }
-    statement.sql = connection_.dialect().InsertRows(model.table, columns, RowMarkers(present),
-                                                     model.returning);
+    statement.sql = InsertSql(model, columns, present);
     statement.dataset = model.dataset;
     statement.result_columns = int(model.returning.size());
     outgoing.received = [this, rows, filled, start, count](const BatchStatement& answer) {
@@ -288,6 +304,28 @@ void HeldWrites::AddInserts(const Rows& rows, size_t first, size_t end,
     };
     request.push_back(std::move(outgoing));
   }
+}
+
+// Quoting a wide table's columns again for every shipment cost more than the rest of its insert,
+// and a run writes few shapes of insert.
+const QString& HeldWrites::InsertSql(const Write& model, const QStringList& columns,
+                                     const std::vector<QBitArray>& present) {
+  QString shape = model.table;
+  for (const QStringList* names : {&columns, &model.returning}) {
+    shape += QChar(0x1e);
+    shape += names->join(QChar(0x1f));
+  }
+  shape += QChar(0x1e);
+  for (const QBitArray& row : present) {
+    for (qsizetype i = 0; i < row.size(); ++i) shape += row.testBit(i) ? u'?' : u'D';
+    shape += QChar(0x1f);
+  }
+  auto found = insert_sql_.constFind(shape);
+  if (found == insert_sql_.constEnd()) {
+    found = insert_sql_.insert(shape, connection_.dialect().InsertRows(
+                                          model.table, columns, RowMarkers(present), model.returning));
+  }
+  return *found;
 }
 
 HeldWrites::Outgoing HeldWrites::CallOf(const Write& call) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBitArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,9 @@ class HeldWrites {
   void AddTable(const Rows& rows, std::vector<Outgoing>& request);
   void AddInserts(const Rows& rows, size_t first, size_t end, std::vector<Outgoing>& request);
   void AddUpdate(const Rows& rows, size_t at, bool superseded, std::vector<Outgoing>& request);
+  // The statement inserting rows shaped like `model` with the `present` columns of `columns`.
+  const QString& InsertSql(const Write& model, const QStringList& columns,
+                           const std::vector<QBitArray>& present);
   static Outgoing CallOf(const Write& call);
   Outgoing DrawOf(const Write& draw, const std::vector<Outgoing>& request);
   // A draw that is held or under way, and the value its caller's parameter had before it.
@@ -118,6 +122,7 @@ class HeldWrites {
   bool sending_ = false;
   QHash<Ticket, QHash<QString, QVariant>> stored_;  // what the database filled, by ticket
   std::vector<Carry> carries_;                      // draws whose output is yet to come
+  QHash<QString, QString> insert_sql_;              // by the shape of the rows
 };
 
 }  // namespace seaimport

@@ -98,5 +98,30 @@ TEST(CompactRowTest, KeepsEveryKindOfValue) {
   EXPECT_EQ(row.Cell(4).toString(), QString());
 }
 
+// Replacing cells in place packs the same row as unpacking, changing and packing it again.
+TEST(CompactRowTest, ReplacedCellsPackAsAFreshRow) {
+  const QVector<QVariant> cells{QVariant(), QStringLiteral("SI2008010001"), qint64(7), 2.5,
+                                QDate(2008, 1, 2), QStringLiteral("")};
+  const CompactRow row(cells);
+  const std::vector<std::vector<std::pair<int, QVariant>>> kReplacements{
+      {},
+      {{0, qint64(41)}},                                        // null to a key
+      {{1, QStringLiteral("a much longer text than before")}},  // grows in the middle
+      {{5, QVariant()}},                                        // the last, to null
+      {{2, QStringLiteral("seven")}, {0, true}},                // two, of other kinds
+      {{3, 1.0}, {3, 9.0}},  // the later value of a column wins
+      {{-1, 1}, {6, 1}},     // columns out of range change nothing
+  };
+  for (const auto& replacement : kReplacements) {
+    QVector<QVariant> expected = cells;
+    for (const auto& [column, value] : replacement) {
+      if (column >= 0 && column < expected.size()) expected[column] = value;
+    }
+    const CompactRow replaced = row.Replaced(replacement);
+    EXPECT_EQ(replaced.Cells(), CompactRow(expected).Cells());
+    EXPECT_EQ(row.Cells(), cells);
+  }
+}
+
 }  // namespace
 }  // namespace seaimport

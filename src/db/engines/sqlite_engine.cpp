@@ -4,6 +4,7 @@
 #include "db/database_error.h"
 #include "db/engines/engines.h"
 #include "db/engines/sqlite_procedures.h"
+#include "db/engines/sqlite_statements.h"
 
 namespace seaimport {
 namespace {
@@ -45,6 +46,10 @@ class SqliteEngine final : public Dialect {
   void CallProcedure(Connection& connection, const QString& name,
                      QVector<ProcedureParameter>& parameters) const override {
     RunEmbeddedProcedure(connection, name, parameters);
+  }
+
+  void RunStatement(Connection& connection, BatchStatement& statement) const override {
+    RunSqliteStatement(connection, statement);
   }
 };
 

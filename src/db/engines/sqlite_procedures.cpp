@@ -1,31 +1,37 @@
 #include "db/engines/sqlite_procedures.h"
 
-#include <QSqlQuery>
-
 #include "db/connection.h"
 #include "db/database_error.h"
+#include "db/engines/sqlite_statements.h"
 
 namespace seaimport {
 namespace {
 
+// The rows of one statement of a procedure's body.
+std::vector<QVariantList> RunBodyStatement(Connection& connection, const QString& sql,
+                                           const QVariant& key, const QString& dataset,
+                                           int result_columns = 0) {
+  BatchStatement statement;
+  statement.sql = sql;
+  statement.values = {key};
+  statement.dataset = dataset;
+  statement.result_columns = result_columns;
+  RunSqliteStatement(connection, statement);
+  return std::move(statement.rows);
+}
+
 // Advances a counter row and returns its new value; a missing row starts at 1.
 qint64 NextCounterValue(Connection& connection, const QString& table, const QString& key_column,
                         const QString& key, const QString& dataset) {
-  QSqlQuery& advance = connection.Prepared(
+  const std::vector<QVariantList> advanced = RunBodyStatement(
+      connection,
       QStringLiteral("UPDATE %1 SET 当前值 = COALESCE(当前值, 0) + 1 WHERE %2 = ? RETURNING 当前值")
           .arg(table, key_column),
-      dataset);
-  connection.Run(advance, {key}, dataset);
-  if (advance.next()) {
-    const qint64 value = advance.value(0).toLongLong();
-    advance.finish();
-    return value;
-  }
-  advance.finish();
-  QSqlQuery& create = connection.Prepared(
-      QStringLiteral("INSERT INTO %1 (%2, 当前值) VALUES (?, 1)").arg(table, key_column), dataset);
-  connection.Run(create, {key}, dataset);
-  create.finish();
+      key, dataset, 1);
+  if (!advanced.empty()) return advanced.front().front().toLongLong();
+  RunBodyStatement(connection,
+                   QStringLiteral("INSERT INTO %1 (%2, 当前值) VALUES (?, 1)").arg(table, key_column),
+                   key, dataset);
   return 1;
 }
 
@@ -55,20 +61,18 @@ void RunEmbeddedProcedure(Connection& connection, const QString& name,
     parameters[1].value = code + QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
   } else if (procedure == QStringLiteral("p_op_gain")) {
     RequireParameters(name, parameters, 1);
-    QSqlQuery& gain = connection.Prepared(
-        QStringLiteral("UPDATE t_op_seai SET "
-                       "应收合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
-                       "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '收'), "
-                       "应付合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
-                       "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '付') "
-                       "WHERE 编号 = ?"),
-        name);
-    connection.Run(gain, {parameters[0].value}, name);
-    gain.finish();
-    QSqlQuery& margin = connection.Prepared(
-        QStringLiteral("UPDATE t_op_seai SET 毛利 = 应收合计 - 应付合计 WHERE 编号 = ?"), name);
-    connection.Run(margin, {parameters[0].value}, name);
-    margin.finish();
+    RunBodyStatement(connection,
+                     QStringLiteral("UPDATE t_op_seai SET "
+                                    "应收合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
+                                    "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '收'), "
+                                    "应付合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
+                                    "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '付') "
+                                    "WHERE 编号 = ?"),
+                     parameters[0].value, name);
+    RunBodyStatement(
+        connection,
+        QStringLiteral("UPDATE t_op_seai SET 毛利 = 应收合计 - 应付合计 WHERE 编号 = ?"),
+        parameters[0].value, name);
   } else {
     throw DatabaseError(QStringLiteral("The embedded target has no procedure %1").arg(name), name);
   }

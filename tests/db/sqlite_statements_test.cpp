@@ -1,0 +1,161 @@
+#include "db/engines/sqlite_statements.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QTimeZone>
+
+#include "db/connection.h"
+#include "db/database_error.h"
+
+namespace seaimport {
+namespace {
+
+// The embedded target's writes go through SQLite's own interface; what they store and how they
+// fail must not differ from what Qt's driver does with the same statement and values.
+class SqliteStatementsTest : public ::testing::Test {
+ protected:
+  SqliteStatementsTest() {
+    target_.Open(SqliteFileSettings(dir_.path() + QStringLiteral("/target.db")));
+    target_.Exec(QStringLiteral("CREATE TABLE kept (path TEXT, at INTEGER, v)"));
+    target_.Exec(QStringLiteral("CREATE TABLE strict_row (id INTEGER PRIMARY KEY, code TEXT NOT "
+                                "NULL UNIQUE)"));
+  }
+
+  BatchStatement Statement(const QString& sql, const QVariantList& values) {
+    BatchStatement statement;
+    statement.sql = sql;
+    statement.values = values;
+    statement.dataset = QStringLiteral("kept");
+    return statement;
+  }
+
+  // typeof and quote of every stored value, by path and position.
+  std::vector<QStringList> Stored() {
+    QSqlQuery query = target_.NewQuery();
+    EXPECT_TRUE(query.exec(QStringLiteral(
+        "select path, at, typeof(v), quote(v) from kept order by path, at")));
+    std::vector<QStringList> rows;
+    while (query.next()) {
+      rows.push_back({query.value(0).toString(), query.value(1).toString(),
+                      query.value(2).toString(), query.value(3).toString()});
+    }
+    return rows;
+  }
+
+  // What each path reports when the statement fails.
+  QString QtFailure(const QString& sql, const QVariantList& values) {
+    try {
+      target_.Run(target_.Prepared(sql, QStringLiteral("kept")), values,
+                  QStringLiteral("kept"));
+    } catch (const DatabaseError& error) {
+      return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("no failure");
+  }
+  QString NativeFailure(const QString& sql, const QVariantList& values) {
+    BatchStatement statement = Statement(sql, values);
+    try {
+      RunSqliteStatement(target_, statement);
+    } catch (const DatabaseError& error) {
+      return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("no failure");
+  }
+
+  QTemporaryDir dir_;
+  Connection target_{QStringLiteral("target")};
+};
+
+TEST_F(SqliteStatementsTest, StoresEveryKindOfValueAsQtsDriverDoes) {
+  const QDate day(2008, 1, 2);
+  const QVariantList values{
+      QVariant(),
+      QVariant(QMetaType::fromType<QString>()),
+      QString(),
+      QString(""),
+      QStringLiteral("武汉恒通货代 'quoted'"),
+      42,
+      qint64(1) << 40,
+      4000000000u,
+      true,
+      0.1,
+      1e300,
+      day,
+      QDate(),
+      QDateTime(day, QTime(13, 5, 7, 250)),
+      QDateTime(day, QTime(13, 5, 7), QTimeZone::utc()),
+      QDateTime(),
+      QTime(8, 30),
+      QByteArray("\x00\x01 bytes", 8),
+      QByteArray(),
+      short(7),
+      1.5f,
+  };
+  const QString insert = QStringLiteral("INSERT INTO kept (path, at, v) VALUES (?, ?, ?)");
+  for (int at = 0; at < values.size(); ++at) {
+    target_.Run(target_.Prepared(insert, QStringLiteral("kept")),
+                {QStringLiteral("qt"), at, values[at]}, QStringLiteral("kept"));
+    BatchStatement statement = Statement(insert, {QStringLiteral("native"), at, values[at]});
+    RunSqliteStatement(target_, statement);
+  }
+  std::vector<QStringList> qt, native;
+  for (QStringList row : Stored()) {
+    const QString path = row.takeFirst();
+    (path == QStringLiteral("qt") ? qt : native).push_back(row);
+  }
+  ASSERT_EQ(qt.size(), values.size());
+  EXPECT_EQ(native, qt);
+}
+
+TEST_F(SqliteStatementsTest, ReturnsTheRowsOfAReturningClauseAndRunsAgain) {
+  const QString insert =
+      QStringLiteral("INSERT INTO strict_row (code) VALUES (?), (?) RETURNING id, code");
+  for (const auto& [first, second, ids] :
+       {std::tuple{"A", "B", std::pair{1, 2}}, std::tuple{"C", "D", std::pair{3, 4}}}) {
+    BatchStatement statement = Statement(insert, {QString::fromLatin1(first),
+                                                  QString::fromLatin1(second)});
+    statement.result_columns = 2;
+    RunSqliteStatement(target_, statement);
+    const std::vector<QVariantList> expected{
+        {qint64(ids.first), QString::fromLatin1(first)},
+        {qint64(ids.second), QString::fromLatin1(second)}};
+    EXPECT_EQ(statement.rows, expected);
+  }
+  // Nothing is left unfinished: the transaction around it can end.
+  target_.BeginTrans();
+  BatchStatement update =
+      Statement(QStringLiteral("UPDATE strict_row SET code = ? WHERE id = ?"), {"E", 1});
+  RunSqliteStatement(target_, update);
+  target_.CommitTrans();
+}
+
+TEST_F(SqliteStatementsTest, FailsWithTheTextsOfQtsDriver) {
+  BatchStatement seed = Statement(QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"), {"A"});
+  RunSqliteStatement(target_, seed);
+  const struct {
+    const char* what;
+    QString sql;
+    QVariantList values;
+  } kCases[] = {
+      {"a unique key", QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"), {"A"}},
+      {"a null in a not-null column", QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"),
+       {QVariant()}},
+      {"a missing table", QStringLiteral("INSERT INTO nowhere (code) VALUES (?)"), {"A"}},
+      {"too few values", QStringLiteral("INSERT INTO strict_row (id, code) VALUES (?, ?)"),
+       {5}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const QString native = NativeFailure(c.sql, c.values);
+    EXPECT_NE(native, QStringLiteral("no failure"));
+    EXPECT_EQ(native, QtFailure(c.sql, c.values));
+  }
+}
+
+}  // namespace
+}  // namespace seaimport
