@@ -21,6 +21,7 @@ void Dataset::SetSql(const QString& sql) {
   if (sql == sql_ && !sql.isEmpty()) return;
   sql_ = sql;
   statement_ = Statement::Parse(sql);
+  select_table_ = TableOfSelect(sql);
 }
 
 void Dataset::SetParam(const QString& name, const QVariant& value) {
@@ -150,54 +151,59 @@ void Dataset::AfterInsertHook() {
 }
 
 QString Dataset::UpdateTable() const {
-  const QString table = update_table_.isEmpty() ? TableOfSelect(sql_) : update_table_;
+  const QString table = update_table_.isEmpty() ? select_table_ : update_table_;
   if (table.isEmpty()) {
     throw DatabaseError(QStringLiteral("The query does not name a table to write to"), name());
   }
   return table;
 }
 
-const Dataset::InsertPlan& Dataset::PlanInsert(const QBitArray& assigned) {
-  const QString key = columns_sql_ + QLatin1Char('\n') + UpdateTable();
-  auto& plans = insert_plans_[key];
-  auto found = plans.constFind(assigned);
-  if (found != plans.constEnd()) return *found;
+Dataset::InsertPlan& Dataset::PlanInsert(const QBitArray& assigned) {
+  const QString table = UpdateTable();
+  if (!current_plans_ || plans_columns_sql_ != columns_sql_ || plans_table_ != table) {
+    std::shared_ptr<InsertPlans>& plans = insert_plans_[columns_sql_ + QLatin1Char('\n') + table];
+    if (!plans) plans = std::make_shared<InsertPlans>();
+    current_plans_ = plans;
+    plans_columns_sql_ = columns_sql_;
+    plans_table_ = table;
+  }
+  auto found = current_plans_->find(assigned);
+  if (found != current_plans_->end()) return *found;
   const QVector<Column>& cols = columns();
   InsertPlan plan;
-  QStringList names, returning;
+  QStringList returning;
   for (int i = 0; i < cols.size(); ++i) {
     if (assigned.testBit(i)) {
       plan.bound << i;
-      names << cols[i].name;
+      plan.names << cols[i].name;
     } else {
       plan.returned << i;
       returning << cols[i].name;
     }
   }
-  plan.table = UpdateTable();
-  plan.sql = connection_.dialect().Insert(plan.table, names, returning);
-  return *plans.insert(assigned, plan);
+  plan.table = table;
+  plan.sql = connection_.dialect().Insert(plan.table, plan.names, returning);
+  return *current_plans_->insert(assigned, plan);
 }
 
 QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
                                          const QBitArray& assigned) {
   // Only what the database fills is read back: the assigned values are stored as bound.
-  const InsertPlan& plan = PlanInsert(assigned);
+  InsertPlan& plan = PlanInsert(assigned);
   connection_.NoteTouched(this, true);
   QVariantList bound;
-  QStringList names;
   bound.reserve(plan.bound.size());
-  for (int column : plan.bound) {
-    connection_.CheckTextLength(plan.table, columns()[column].name, values[column], name());
-    bound << values[column];
-    names << columns()[column].name;
+  for (qsizetype i = 0; i < plan.bound.size(); ++i) {
+    const QVariant& value = values[plan.bound[i]];
+    connection_.CheckTextLength(plan.table, plan.names[i], value, name());
+    bound << value;
   }
   if (holds_writes_ && connection_.InTransaction()) {
-    held_rows_.insert(NextBookmark(), HoldInsert(plan, names, bound));
+    held_rows_.insert(NextBookmark(), HoldInsert(plan, bound));
     return values;
   }
   QSqlQuery& query = connection_.Prepared(plan.sql, name());
-  connection_.Run(query, bound, name(), names);
+  connection_.Run(query, bound, name(), plan.names);
   QVector<QVariant> stored = values;
   if (!plan.returned.isEmpty() && query.next()) {
     for (int i = 0; i < plan.returned.size(); ++i) stored[plan.returned[i]] = query.value(i);
@@ -210,18 +216,20 @@ QVector<QVariant> Dataset::StoreInserted(const QVector<QVariant>& values,
 }
 
 // Of what the database fills in, only the key is read back: by it the row is edited later.
-HeldWrites::Ticket Dataset::HoldInsert(const InsertPlan& plan, const QStringList& names,
-                                       const QVariantList& values) {
-  QStringList returning;
-  for (const QString& key_column : connection_.PrimaryKey(plan.table)) {
-    if (!names.contains(key_column, Qt::CaseInsensitive)) returning << key_column;
+HeldWrites::Ticket Dataset::HoldInsert(InsertPlan& plan, const QVariantList& values) {
+  if (!plan.held_returning) {
+    QStringList returning;
+    for (const QString& key_column : connection_.PrimaryKey(plan.table)) {
+      if (!plan.names.contains(key_column, Qt::CaseInsensitive)) returning << key_column;
+    }
+    plan.held_returning = returning;
   }
   HeldWrites::Write write;
   write.table = plan.table;
   write.dataset = name();
-  write.names = names;
+  write.names = plan.names;
   write.values = values;
-  write.returning = returning;
+  write.returning = *plan.held_returning;
   write.owner = this;
   write.bookmark = NextBookmark();
   return connection_.held().HoldInsert(std::move(write));

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "db/connection.h"
 #include "db/cursor.h"
@@ -85,13 +87,20 @@ class Dataset : public Cursor {
     QString table;
     QString sql;
     QVector<int> bound;     // assigned columns, in statement order
+    QStringList names;      // their names
     QVector<int> returned;  // columns the database fills, in result order
+    std::optional<QStringList> held_returning;  // what a held insert reads back, once asked
   };
-  const InsertPlan& PlanInsert(const QBitArray& assigned);
-  HeldWrites::Ticket HoldInsert(const InsertPlan& plan, const QStringList& names,
-                                const QVariantList& values);
-  // Per result layout and table, per set of assigned columns.
-  QHash<QString, QHash<QBitArray, InsertPlan>> insert_plans_;
+  using InsertPlans = QHash<QBitArray, InsertPlan>;
+  InsertPlan& PlanInsert(const QBitArray& assigned);
+  HeldWrites::Ticket HoldInsert(InsertPlan& plan, const QVariantList& values);
+  // Per result layout and table, per set of assigned columns; those of the latest pair at hand,
+  // since a conversion posts thousands of rows through the same dataset.
+  QHash<QString, std::shared_ptr<InsertPlans>> insert_plans_;
+  QString plans_columns_sql_;
+  QString plans_table_;
+  std::shared_ptr<InsertPlans> current_plans_;
+  QString select_table_;  // the table after "from" in sql_
 };
 
 }  // namespace seaimport

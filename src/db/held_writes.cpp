@@ -264,6 +264,8 @@ void HeldWrites::AddInserts(const Rows& rows, size_t first, size_t end,
       columns << name;
     }
   }
+  // Shared with the rows that name just these columns, which are then told at a glance.
+  if (columns == model.names) columns = model.names;
   const size_t width = std::max<size_t>(1, size_t(columns.size()));
   const size_t per_statement = std::clamp<size_t>(2000 / width, 1, 1000);
   for (size_t start = first; start < end; start += per_statement) {
