@@ -16,28 +16,25 @@ namespace {
 enum Tag : char { kNull, kInt, kDouble, kText, kDate, kDateTime, kTime, kBool, kBytes, kPending };
 
 template <typename T>
-void Append(QByteArray& out, T value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof(T));
-}
-
-template <typename T>
 T Read(const char* at) {
   T value;
   std::memcpy(&value, at, sizeof(T));
   return value;
 }
 
-void AppendCell(QByteArray& out, const QVariant& value) {
-  if (value.isNull() || !value.isValid()) {
-    out.append(kNull);
-    return;
-  }
+// How a cell is packed: its tag, the bytes after the tag, and its text where it is written as one.
+struct Encoding {
+  Tag tag = kNull;
+  qsizetype bytes = 0;
+  QString text;  // kText; the column of kPending
+};
+
+Encoding EncodingOf(const QVariant& value) {
+  if (value.isNull() || !value.isValid()) return {};
   if (IsPending(value)) {
-    const PendingValue pending = value.value<PendingValue>();
-    out.append(kPending);
-    Append<quint64>(out, pending.ticket);
-    out.append(reinterpret_cast<const char*>(pending.column.utf16()), pending.column.size() * 2);
-    return;
+    QString column = value.value<PendingValue>().column;
+    const qsizetype bytes = 8 + column.size() * 2;
+    return {kPending, bytes, std::move(column)};
   }
   switch (value.metaType().id()) {
     case QMetaType::Int:
@@ -46,63 +43,114 @@ void AppendCell(QByteArray& out, const QVariant& value) {
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-      out.append(kInt);
-      Append<qint64>(out, value.toLongLong());
-      return;
+      return {kInt, 8, {}};
     case QMetaType::Double:
     case QMetaType::Float:
-      out.append(kDouble);
-      Append<double>(out, value.toDouble());
-      return;
+      return {kDouble, 8, {}};
     case QMetaType::Bool:
-      out.append(kBool);
-      out.append(value.toBool() ? 1 : 0);
-      return;
+      return {kBool, 1, {}};
     case QMetaType::QDate:
-      out.append(kDate);
-      Append<qint64>(out, value.toDate().toJulianDay());
-      return;
-    case QMetaType::QDateTime: {
-      const QDateTime dt = value.toDateTime();
-      out.append(kDateTime);
-      Append<qint64>(out, dt.date().toJulianDay());
-      Append<qint32>(out, dt.time().msecsSinceStartOfDay());
-      return;
-    }
+      return {kDate, 8, {}};
+    case QMetaType::QDateTime:
+      return {kDateTime, 12, {}};
     case QMetaType::QTime:
-      out.append(kTime);
-      Append<qint32>(out, value.toTime().msecsSinceStartOfDay());
-      return;
+      return {kTime, 4, {}};
     case QMetaType::QByteArray:
-      out.append(kBytes);
-      out.append(value.toByteArray());
-      return;
+      return {kBytes, static_cast<const QByteArray*>(value.constData())->size(), {}};
+    case QMetaType::QString: {
+      const QString& text = *static_cast<const QString*>(value.constData());
+      return {kText, text.size() * 2, text};
+    }
     default: {
-      const QString text = value.toString();
-      out.append(kText);
-      out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-      return;
+      QString text = value.toString();
+      const qsizetype bytes = text.size() * 2;
+      return {kText, bytes, std::move(text)};
     }
   }
+}
+
+template <typename T>
+char* Put(char* at, T value) {
+  std::memcpy(at, &value, sizeof(T));
+  return at + sizeof(T);
+}
+
+// Writes the tag and the bytes of `encoding` at `at`; returns the end.
+char* WriteCell(char* at, const Encoding& encoding, const QVariant& value) {
+  *at++ = encoding.tag;
+  switch (encoding.tag) {
+    case kNull:
+      return at;
+    case kPending:
+      at = Put<quint64>(at, value.value<PendingValue>().ticket);
+      break;
+    case kInt:
+      return Put<qint64>(at, value.toLongLong());
+    case kDouble:
+      return Put<double>(at, value.toDouble());
+    case kBool:
+      *at = value.toBool() ? 1 : 0;
+      return at + 1;
+    case kDate:
+      return Put<qint64>(at, value.toDate().toJulianDay());
+    case kDateTime: {
+      const QDateTime dt = value.toDateTime();
+      at = Put<qint64>(at, dt.date().toJulianDay());
+      return Put<qint32>(at, dt.time().msecsSinceStartOfDay());
+    }
+    case kTime:
+      return Put<qint32>(at, value.toTime().msecsSinceStartOfDay());
+    case kBytes:
+      std::memcpy(at, static_cast<const QByteArray*>(value.constData())->constData(),
+                  size_t(encoding.bytes));
+      return at + encoding.bytes;
+    case kText:
+      break;
+  }
+  std::memcpy(at, encoding.text.utf16(), size_t(encoding.text.size()) * 2);
+  return at + encoding.text.size() * 2;
+}
+
+// Packs n cells into one buffer of the exact size. `source(i, copy)` gives the value of cell i,
+// or null after setting `copy` to the packed bytes (tag included) of a cell to keep as it is.
+template <typename Source>
+QByteArray Pack(int n, Source source) {
+  const auto count = static_cast<size_t>(n);
+  std::vector<Encoding> encodings(count);
+  std::vector<const QVariant*> values(count);
+  std::vector<std::pair<const char*, qsizetype>> copies(count);
+  qsizetype size = 2 + 4 * qsizetype(n);
+  for (int i = 0; i < n; ++i) {
+    values[size_t(i)] = source(i, copies[size_t(i)]);
+    if (values[size_t(i)] != nullptr) {
+      encodings[size_t(i)] = EncodingOf(*values[size_t(i)]);
+      size += 1 + encodings[size_t(i)].bytes;
+    } else {
+      size += copies[size_t(i)].second;
+    }
+  }
+  QByteArray data(size, Qt::Uninitialized);
+  char* const base = data.data();
+  Put<quint16>(base, quint16(n));
+  char* const payload = base + 2 + 4 * n;
+  char* at = payload;
+  for (int i = 0; i < n; ++i) {
+    if (values[size_t(i)] != nullptr) {
+      at = WriteCell(at, encodings[size_t(i)], *values[size_t(i)]);
+    } else {
+      std::memcpy(at, copies[size_t(i)].first, size_t(copies[size_t(i)].second));
+      at += copies[size_t(i)].second;
+    }
+    Put<quint32>(base + 2 + 4 * i, quint32(at - payload));
+  }
+  return data;
 }
 
 }  // namespace
 
-CompactRow::CompactRow(const QVector<QVariant>& cells) {
-  const int n = int(cells.size());
-  QByteArray payload;
-  payload.reserve(n * 12);
-  data_.reserve(2 + 4 * n + n * 12);
-  Append<quint16>(data_, quint16(n));
-  data_.resize(2 + 4 * n);
-  for (int i = 0; i < n; ++i) {
-    AppendCell(payload, cells[i]);
-    const quint32 end = quint32(payload.size());
-    std::memcpy(data_.data() + 2 + 4 * i, &end, 4);
-  }
-  data_.append(payload);
-  data_.squeeze();
-}
+CompactRow::CompactRow(const QVector<QVariant>& cells)
+    : data_(Pack(int(cells.size()),
+                 [&cells](int i, std::pair<const char*, qsizetype>&) { return &cells[i]; })) {}
 
 CompactRow CompactRow::Replaced(const std::vector<std::pair<int, QVariant>>& cells) const {
   const int n = size();
@@ -113,24 +161,12 @@ CompactRow CompactRow::Replaced(const std::vector<std::pair<int, QVariant>>& cel
   const char* base = data_.constData();
   const char* old_payload = base + 2 + 4 * n;
   CompactRow row;
-  QByteArray payload;
-  payload.reserve(data_.size());
-  Append<quint16>(row.data_, quint16(n));
-  row.data_.resize(2 + 4 * n);
-  quint32 begin = 0;
-  for (int i = 0; i < n; ++i) {
-    const quint32 end = Read<quint32>(base + 2 + 4 * i);
-    if (replacement[size_t(i)] != nullptr) {
-      AppendCell(payload, *replacement[size_t(i)]);
-    } else {
-      payload.append(old_payload + begin, qsizetype(end - begin));
-    }
-    begin = end;
-    const quint32 new_end = quint32(payload.size());
-    std::memcpy(row.data_.data() + 2 + 4 * i, &new_end, 4);
-  }
-  row.data_.append(payload);
-  row.data_.squeeze();
+  row.data_ = Pack(n, [&](int i, std::pair<const char*, qsizetype>& copy) {
+    if (replacement[size_t(i)] != nullptr) return replacement[size_t(i)];
+    const quint32 begin = i == 0 ? 0 : Read<quint32>(base + 2 + 4 * (i - 1));
+    copy = {old_payload + begin, qsizetype(Read<quint32>(base + 2 + 4 * i) - begin)};
+    return static_cast<const QVariant*>(nullptr);
+  });
   return row;
 }
 

@@ -189,6 +189,11 @@ void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString
   RunAlone(query, values, dataset, names);
 }
 
+void Connection::RunStatement(BatchStatement& statement) {
+  SendHeld();
+  dialect_->RunStatement(*this, statement);
+}
+
 void Connection::SendHeld() {
   if (held_.empty()) {
     SendHeldBegin();

@@ -57,6 +57,9 @@ class Connection {
   // either, or a statement of the held writes themselves.
   void RunAlone(QSqlQuery& query, const QVariantList& values, const QString& dataset,
                 const QStringList& names = {});
+  // Runs one statement through the engine's home (see Dialect::RunStatement), after what the
+  // connection holds.
+  void RunStatement(BatchStatement& statement);
   // Sends the statements and calls of `batch` as one request where the engine can (see
   // Dialect::SendBatch), with the begin of the transaction when it is yet to be sent.
   void SendBatch(std::vector<BatchStatement>& batch, RequestKind kind);

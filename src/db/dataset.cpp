@@ -57,6 +57,10 @@ void Dataset::Run() {
     master_serial_ = master_->move_serial();
     master_values_ = values;
   }
+  if (columns_sql_ == statement_.positional_sql && connection_.dialect().RunsStatementsNatively()) {
+    RunKnownQuery(values);
+    return;
+  }
   QSqlQuery& query = connection_.Prepared(statement_.positional_sql, name());
   connection_.Run(query, values, name(), statement_.parameter_names);
   if (!query.isSelect()) {
@@ -86,6 +90,20 @@ void Dataset::Run() {
   }
   ServerHeartbeat::Beat();
   query.finish();
+  Load(result_layout_, std::move(rows));
+}
+
+void Dataset::RunKnownQuery(const QVariantList& values) {
+  BatchStatement query;
+  query.sql = statement_.positional_sql;
+  query.values = values;
+  query.names = statement_.parameter_names;
+  query.dataset = name();
+  query.result_columns = int(result_layout_->columns().size());
+  connection_.RunStatement(query);
+  std::vector<CompactRow> rows;
+  rows.reserve(query.rows.size());
+  for (const QVariantList& row : query.rows) rows.emplace_back(row);
   Load(result_layout_, std::move(rows));
 }
 

@@ -83,6 +83,8 @@ class Dataset : public Cursor {
   // Read once per statement text: the result's columns.
   QString columns_sql_;
   SharedLayout result_layout_;
+  // Reads the rows of the statement, whose columns are known, through the engine's own interface.
+  void RunKnownQuery(const QVariantList& values);
   struct InsertPlan {
     QString table;
     QString sql;

@@ -98,6 +98,9 @@ class Dialect {
   virtual void SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const;
   // Runs one statement of a batch on its own; its rows receive what it returned.
   virtual void RunStatement(Connection& connection, BatchStatement& statement) const;
+  // Whether RunStatement goes through the engine's own interface, which reads rows for less than
+  // Qt's driver does: then a query whose columns are known already reads its rows through it.
+  virtual bool RunsStatementsNatively() const { return false; }
 
  protected:
   // "a, b" of quoted names, each behind prefix.

@@ -11,6 +11,7 @@
 
 #include "db/connection.h"
 #include "db/database_error.h"
+#include "db/dataset.h"
 
 namespace seaimport {
 namespace {
@@ -110,6 +111,34 @@ TEST_F(SqliteStatementsTest, StoresEveryKindOfValueAsQtsDriverDoes) {
   }
   ASSERT_EQ(qt.size(), values.size());
   EXPECT_EQ(native, qt);
+}
+
+// A query reads its columns through Qt's driver the first time and its rows through SQLite's own
+// interface after that: each run reads the same cells.
+TEST_F(SqliteStatementsTest, AQueryReadsTheSameCellsEveryRun) {
+  target_.Exec(QStringLiteral(
+      "INSERT INTO kept (path, at, v) VALUES ('a', 1, NULL), ('a', 2, 7), ('a', 3, 2.5), "
+      "('a', 4, '上海'), ('a', 5, x'0001'), ('a', 6, ''), ('b', 1, 'other')"));
+  Dataset kept(target_, QStringLiteral("kept"),
+               QStringLiteral("select * from kept where path = :path order by at"));
+  kept.SetParam(QStringLiteral("path"), QStringLiteral("a"));
+  std::vector<QVector<QVariant>> runs[2];
+  for (auto& run : runs) {
+    kept.Close();
+    kept.Open();
+    for (int row = 0; row < kept.RecordCount(); ++row) run.push_back(kept.RowAt(row).Cells());
+  }
+  ASSERT_EQ(runs[0].size(), 6u);
+  ASSERT_EQ(runs[1].size(), runs[0].size());
+  for (size_t row = 0; row < runs[0].size(); ++row) {
+    for (qsizetype column = 0; column < runs[0][row].size(); ++column) {
+      const QVariant& first = runs[0][row][column];
+      const QVariant& again = runs[1][row][column];
+      EXPECT_EQ(again.typeId(), first.typeId()) << row << ' ' << column;
+      EXPECT_EQ(again.isNull(), first.isNull()) << row << ' ' << column;
+      EXPECT_EQ(again, first) << row << ' ' << column;
+    }
+  }
 }
 
 TEST_F(SqliteStatementsTest, ReturnsTheRowsOfAReturningClauseAndRunsAgain) {

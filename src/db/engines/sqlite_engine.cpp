@@ -51,6 +51,7 @@ class SqliteEngine final : public Dialect {
   void RunStatement(Connection& connection, BatchStatement& statement) const override {
     RunSqliteStatement(connection, statement);
   }
+  bool RunsStatementsNatively() const override { return true; }
 };
 
 }  // namespace

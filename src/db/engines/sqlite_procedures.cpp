@@ -20,18 +20,25 @@ std::vector<QVariantList> RunBodyStatement(Connection& connection, const QString
   return std::move(statement.rows);
 }
 
+// The statements that advance and start a counter of the target, written once.
+struct Counter {
+  QString advance;
+  QString start;
+};
+
+Counter CounterOf(const QString& table, const QString& key_column) {
+  return {QStringLiteral("UPDATE %1 SET 当前值 = COALESCE(当前值, 0) + 1 WHERE %2 = ? RETURNING 当前值")
+              .arg(table, key_column),
+          QStringLiteral("INSERT INTO %1 (%2, 当前值) VALUES (?, 1)").arg(table, key_column)};
+}
+
 // Advances a counter row and returns its new value; a missing row starts at 1.
-qint64 NextCounterValue(Connection& connection, const QString& table, const QString& key_column,
-                        const QString& key, const QString& dataset) {
-  const std::vector<QVariantList> advanced = RunBodyStatement(
-      connection,
-      QStringLiteral("UPDATE %1 SET 当前值 = COALESCE(当前值, 0) + 1 WHERE %2 = ? RETURNING 当前值")
-          .arg(table, key_column),
-      key, dataset, 1);
+qint64 NextCounterValue(Connection& connection, const Counter& counter, const QString& key,
+                        const QString& dataset) {
+  const std::vector<QVariantList> advanced =
+      RunBodyStatement(connection, counter.advance, key, dataset, 1);
   if (!advanced.empty()) return advanced.front().front().toLongLong();
-  RunBodyStatement(connection,
-                   QStringLiteral("INSERT INTO %1 (%2, 当前值) VALUES (?, 1)").arg(table, key_column),
-                   key, dataset);
+  RunBodyStatement(connection, counter.start, key, dataset);
   return 1;
 }
 
@@ -50,14 +57,14 @@ void RunEmbeddedProcedure(Connection& connection, const QString& name,
   const QString procedure = name.toLower();
   if (procedure == QStringLiteral("p_id")) {
     RequireParameters(name, parameters, 1);
-    const qint64 value = NextCounterValue(connection, QStringLiteral("t_sys_id"),
-                                          QStringLiteral("名称"), QStringLiteral("p_id"), name);
+    static const Counter kKeys = CounterOf(QStringLiteral("t_sys_id"), QStringLiteral("名称"));
+    const qint64 value = NextCounterValue(connection, kKeys, QStringLiteral("p_id"), name);
     parameters[0].value = QStringLiteral("%1").arg(value, 12, 10, QLatin1Char('0'));
   } else if (procedure == QStringLiteral("p_no_get")) {
     RequireParameters(name, parameters, 2);
     const QString code = parameters[0].value.toString();
-    const qint64 value = NextCounterValue(connection, QStringLiteral("t_sys_no"),
-                                          QStringLiteral("代码"), code, name);
+    static const Counter kNumbers = CounterOf(QStringLiteral("t_sys_no"), QStringLiteral("代码"));
+    const qint64 value = NextCounterValue(connection, kNumbers, code, name);
     parameters[1].value = code + QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
   } else if (procedure == QStringLiteral("p_op_gain")) {
     RequireParameters(name, parameters, 1);
