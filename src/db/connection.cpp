@@ -440,11 +440,16 @@ QString Connection::SavepointName(int level) {
 QString Connection::DriverError() const { return Scrub(ErrorText(database_.lastError())); }
 
 DatabaseError Connection::DriverFailure(const QString& what) const {
-  if (IsConnectionLost(database_.lastError())) {
+  return DriverFailure(what, database_.lastError());
+}
+
+DatabaseError Connection::DriverFailure(const QString& what, const QSqlError& error) const {
+  const QString text = Scrub(ErrorText(error));
+  if (IsConnectionLost(error)) {
     return DatabaseError(
-        QStringLiteral("The connection to the %1 database was lost: %2").arg(role_, DriverError()));
+        QStringLiteral("The connection to the %1 database was lost: %2").arg(role_, text));
   }
-  return DatabaseError(what.arg(role_) + QStringLiteral(": ") + DriverError());
+  return DatabaseError(what.arg(role_) + QStringLiteral(": ") + text);
 }
 
 void Connection::CheckTextLength(const QString& table, const QString& column, const QVariant& value,

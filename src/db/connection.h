@@ -161,6 +161,8 @@ class Connection {
   // The driver's last failure on the connection itself: `what` (its %1 takes the role) with the
   // driver's message, or that the connection was lost.
   DatabaseError DriverFailure(const QString& what) const;
+  // The same for an error the engine's home read from the engine's own interface.
+  DatabaseError DriverFailure(const QString& what, const QSqlError& error) const;
 
   // Text reaches this database in the code page `number` (see CodePage): a value holding a
   // character outside it is refused with its column instead of being stored as '?'.

@@ -30,22 +30,41 @@ QString Markers(int count) {
 
 void Dialect::AfterOpen(Connection&) const {}
 
-void Dialect::Begin(Connection& connection) const {
-  if (!connection.database().transaction()) {
-    throw connection.DriverFailure(QStringLiteral("Cannot begin a transaction on the %1 database"));
+namespace {
+
+void RunStep(const Dialect& dialect, Connection& connection, Dialect::TransactionStep step,
+             const QString& what) {
+  QSqlError error;
+  if (!dialect.RunTransactionStep(connection, step, error)) {
+    throw connection.DriverFailure(what, error);
   }
+}
+
+}  // namespace
+
+bool Dialect::RunTransactionStep(Connection& connection, TransactionStep step,
+                                 QSqlError& error) const {
+  QSqlDatabase& database = connection.database();
+  const bool done = step == TransactionStep::kBegin    ? database.transaction()
+                    : step == TransactionStep::kCommit ? database.commit()
+                                                       : database.rollback();
+  if (!done) error = database.lastError();
+  return done;
+}
+
+void Dialect::Begin(Connection& connection) const {
+  RunStep(*this, connection, TransactionStep::kBegin,
+          QStringLiteral("Cannot begin a transaction on the %1 database"));
 }
 
 void Dialect::Commit(Connection& connection) const {
-  if (!connection.database().commit()) {
-    throw connection.DriverFailure(QStringLiteral("Cannot commit on the %1 database"));
-  }
+  RunStep(*this, connection, TransactionStep::kCommit,
+          QStringLiteral("Cannot commit on the %1 database"));
 }
 
 void Dialect::Rollback(Connection& connection) const {
-  if (!connection.database().rollback()) {
-    throw connection.DriverFailure(QStringLiteral("Cannot roll back on the %1 database"));
-  }
+  RunStep(*this, connection, TransactionStep::kRollback,
+          QStringLiteral("Cannot roll back on the %1 database"));
 }
 
 void Dialect::SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const {

@@ -3,6 +3,7 @@
 #include <QBitArray>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -43,6 +44,10 @@ class Dialect {
   virtual void Begin(Connection& connection) const;
   virtual void Commit(Connection& connection) const;
   virtual void Rollback(Connection& connection) const;
+  enum class TransactionStep { kBegin, kCommit, kRollback };
+  // Runs one of them as Begin, Commit and Rollback do; false with the driver's error.
+  virtual bool RunTransactionStep(Connection& connection, TransactionStep step,
+                                  QSqlError& error) const;
   // A transaction that refuses every write where the engine can; elsewhere a plain one, which
   // its caller's rollback undoes all the same.
   virtual void BeginReadOnly(Connection& connection) const { Begin(connection); }

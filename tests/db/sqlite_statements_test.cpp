@@ -12,6 +12,7 @@
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/dataset.h"
+#include "db/dialect.h"
 
 namespace seaimport {
 namespace {
@@ -184,6 +185,29 @@ TEST_F(SqliteStatementsTest, FailsWithTheTextsOfQtsDriver) {
     EXPECT_NE(native, QStringLiteral("no failure"));
     EXPECT_EQ(native, QtFailure(c.sql, c.values));
   }
+}
+
+// BEGIN, COMMIT and ROLLBACK go through SQLite's own interface too; a step that fails reads as
+// Qt's driver reports it.
+TEST_F(SqliteStatementsTest, TransactionStepsFailAsQtsDriverReportsThem) {
+  const Dialect& dialect = target_.dialect();
+  for (const auto step : {Dialect::TransactionStep::kCommit, Dialect::TransactionStep::kRollback}) {
+    QSqlError native, qt;
+    EXPECT_FALSE(dialect.RunTransactionStep(target_, step, native));
+    EXPECT_FALSE(dialect.Dialect::RunTransactionStep(target_, step, qt));
+    EXPECT_EQ(native.driverText(), qt.driverText());
+    EXPECT_EQ(native.databaseText(), qt.databaseText());
+    EXPECT_EQ(native.type(), qt.type());
+  }
+  QSqlError error;
+  ASSERT_TRUE(dialect.RunTransactionStep(target_, Dialect::TransactionStep::kBegin, error));
+  BatchStatement insert = Statement(QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"), {"A"});
+  RunSqliteStatement(target_, insert);
+  ASSERT_TRUE(dialect.RunTransactionStep(target_, Dialect::TransactionStep::kRollback, error));
+  QSqlQuery count = target_.NewQuery();
+  ASSERT_TRUE(count.exec(QStringLiteral("SELECT count(*) FROM strict_row")));
+  ASSERT_TRUE(count.next());
+  EXPECT_EQ(count.value(0).toInt(), 0);
 }
 
 }  // namespace

@@ -29,6 +29,21 @@ class SqliteEngine final : public Dialect {
     database.setConnectOptions(options.join(QLatin1Char(';')));
   }
 
+  bool RunTransactionStep(Connection& connection, TransactionStep step,
+                          QSqlError& error) const override {
+    switch (step) {
+      case TransactionStep::kBegin:
+        return RunSqliteTransactionStep(connection, "BEGIN", "Unable to begin transaction", error);
+      case TransactionStep::kCommit:
+        return RunSqliteTransactionStep(connection, "COMMIT", "Unable to commit transaction",
+                                        error);
+      case TransactionStep::kRollback:
+        break;
+    }
+    return RunSqliteTransactionStep(connection, "ROLLBACK", "Unable to rollback transaction",
+                                    error);
+  }
+
   void AfterOpen(Connection& connection) const override {
     if (connection.settings().read_only) return;
     connection.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));

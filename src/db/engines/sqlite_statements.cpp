@@ -194,4 +194,23 @@ void RunSqliteStatement(Connection& connection, BatchStatement& statement) {
   sqlite3_clear_bindings(prepared);
 }
 
+bool RunSqliteTransactionStep(Connection& connection, const char* sql, const char* qt_text,
+                              QSqlError& error) {
+  SqliteStatements& statements = StatementsOf(connection);
+  int code = SQLITE_OK;
+  sqlite3_stmt* prepared = statements.Prepared(QString::fromLatin1(sql), code);
+  if (prepared != nullptr) {
+    code = sqlite3_step(prepared);
+    if (code != SQLITE_DONE) code = sqlite3_reset(prepared);
+    sqlite3_reset(prepared);
+  }
+  ServerHeartbeat::Beat();
+  if (code == SQLITE_DONE || code == SQLITE_OK) return true;
+  error = QSqlError(
+      QString::fromLatin1(qt_text),
+      QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(statements.database()))),
+      QSqlError::TransactionError);
+  return false;
+}
+
 }  // namespace seaimport

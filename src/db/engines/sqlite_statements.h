@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSqlError>
+
 #include "db/batch_statement.h"
 
 namespace seaimport {
@@ -12,5 +14,10 @@ class Connection;
 // paths apart but the time: Qt's binding formats a placeholder name and hashes it for every value,
 // which cost more than SQLite's own work on the rows.
 void RunSqliteStatement(Connection& connection, BatchStatement& statement);
+
+// BEGIN, COMMIT or ROLLBACK, prepared once like the rest; false with the error as Qt's driver
+// reports it (`qt_text`: "Unable to commit transaction").
+bool RunSqliteTransactionStep(Connection& connection, const char* sql, const char* qt_text,
+                              QSqlError& error);
 
 }  // namespace seaimport
