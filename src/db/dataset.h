@@ -88,9 +88,9 @@ class Dataset : public Cursor {
   struct InsertPlan {
     QString table;
     QString sql;
-    QVector<int> bound;     // assigned columns, in statement order
-    QStringList names;      // their names
-    QVector<int> returned;  // columns the database fills, in result order
+    QVector<int> bound;                         // assigned columns, in statement order
+    QStringList names;                          // their names
+    QVector<int> returned;                      // columns the database fills, in result order
     std::optional<QStringList> held_returning;  // what a held insert reads back, once asked
   };
   using InsertPlans = QHash<QBitArray, InsertPlan>;

@@ -324,8 +324,9 @@ const QString& HeldWrites::InsertSql(const Write& model, const QStringList& colu
   }
   auto found = insert_sql_.constFind(shape);
   if (found == insert_sql_.constEnd()) {
-    found = insert_sql_.insert(shape, connection_.dialect().InsertRows(
-                                          model.table, columns, RowMarkers(present), model.returning));
+    found =
+        insert_sql_.insert(shape, connection_.dialect().InsertRows(
+                                      model.table, columns, RowMarkers(present), model.returning));
   }
   return *found;
 }

@@ -24,8 +24,9 @@ class SqliteStatementsTest : public ::testing::Test {
   SqliteStatementsTest() {
     target_.Open(SqliteFileSettings(dir_.path() + QStringLiteral("/target.db")));
     target_.Exec(QStringLiteral("CREATE TABLE kept (path TEXT, at INTEGER, v)"));
-    target_.Exec(QStringLiteral("CREATE TABLE strict_row (id INTEGER PRIMARY KEY, code TEXT NOT "
-                                "NULL UNIQUE)"));
+    target_.Exec(
+        QStringLiteral("CREATE TABLE strict_row (id INTEGER PRIMARY KEY, code TEXT NOT "
+                       "NULL UNIQUE)"));
   }
 
   BatchStatement Statement(const QString& sql, const QVariantList& values) {
@@ -39,8 +40,8 @@ class SqliteStatementsTest : public ::testing::Test {
   // typeof and quote of every stored value, by path and position.
   std::vector<QStringList> Stored() {
     QSqlQuery query = target_.NewQuery();
-    EXPECT_TRUE(query.exec(QStringLiteral(
-        "select path, at, typeof(v), quote(v) from kept order by path, at")));
+    EXPECT_TRUE(query.exec(
+        QStringLiteral("select path, at, typeof(v), quote(v) from kept order by path, at")));
     std::vector<QStringList> rows;
     while (query.next()) {
       rows.push_back({query.value(0).toString(), query.value(1).toString(),
@@ -52,8 +53,7 @@ class SqliteStatementsTest : public ::testing::Test {
   // What each path reports when the statement fails.
   QString QtFailure(const QString& sql, const QVariantList& values) {
     try {
-      target_.Run(target_.Prepared(sql, QStringLiteral("kept")), values,
-                  QStringLiteral("kept"));
+      target_.Run(target_.Prepared(sql, QStringLiteral("kept")), values, QStringLiteral("kept"));
     } catch (const DatabaseError& error) {
       return QString::fromUtf8(error.what());
     }
@@ -147,13 +147,12 @@ TEST_F(SqliteStatementsTest, ReturnsTheRowsOfAReturningClauseAndRunsAgain) {
       QStringLiteral("INSERT INTO strict_row (code) VALUES (?), (?) RETURNING id, code");
   for (const auto& [first, second, ids] :
        {std::tuple{"A", "B", std::pair{1, 2}}, std::tuple{"C", "D", std::pair{3, 4}}}) {
-    BatchStatement statement = Statement(insert, {QString::fromLatin1(first),
-                                                  QString::fromLatin1(second)});
+    BatchStatement statement =
+        Statement(insert, {QString::fromLatin1(first), QString::fromLatin1(second)});
     statement.result_columns = 2;
     RunSqliteStatement(target_, statement);
-    const std::vector<QVariantList> expected{
-        {qint64(ids.first), QString::fromLatin1(first)},
-        {qint64(ids.second), QString::fromLatin1(second)}};
+    const std::vector<QVariantList> expected{{qint64(ids.first), QString::fromLatin1(first)},
+                                             {qint64(ids.second), QString::fromLatin1(second)}};
     EXPECT_EQ(statement.rows, expected);
   }
   // Nothing is left unfinished: the transaction around it can end.
@@ -165,7 +164,8 @@ TEST_F(SqliteStatementsTest, ReturnsTheRowsOfAReturningClauseAndRunsAgain) {
 }
 
 TEST_F(SqliteStatementsTest, FailsWithTheTextsOfQtsDriver) {
-  BatchStatement seed = Statement(QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"), {"A"});
+  BatchStatement seed =
+      Statement(QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"), {"A"});
   RunSqliteStatement(target_, seed);
   const struct {
     const char* what;
@@ -173,11 +173,11 @@ TEST_F(SqliteStatementsTest, FailsWithTheTextsOfQtsDriver) {
     QVariantList values;
   } kCases[] = {
       {"a unique key", QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"), {"A"}},
-      {"a null in a not-null column", QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"),
+      {"a null in a not-null column",
+       QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"),
        {QVariant()}},
       {"a missing table", QStringLiteral("INSERT INTO nowhere (code) VALUES (?)"), {"A"}},
-      {"too few values", QStringLiteral("INSERT INTO strict_row (id, code) VALUES (?, ?)"),
-       {5}},
+      {"too few values", QStringLiteral("INSERT INTO strict_row (id, code) VALUES (?, ?)"), {5}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -201,7 +201,8 @@ TEST_F(SqliteStatementsTest, TransactionStepsFailAsQtsDriverReportsThem) {
   }
   QSqlError error;
   ASSERT_TRUE(dialect.RunTransactionStep(target_, Dialect::TransactionStep::kBegin, error));
-  BatchStatement insert = Statement(QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"), {"A"});
+  BatchStatement insert =
+      Statement(QStringLiteral("INSERT INTO strict_row (code) VALUES (?)"), {"A"});
   RunSqliteStatement(target_, insert);
   ASSERT_TRUE(dialect.RunTransactionStep(target_, Dialect::TransactionStep::kRollback, error));
   QSqlQuery count = target_.NewQuery();

@@ -100,7 +100,8 @@ TEST(CompactRowTest, KeepsEveryKindOfValue) {
 
 // Replacing cells in place packs the same row as unpacking, changing and packing it again.
 TEST(CompactRowTest, ReplacedCellsPackAsAFreshRow) {
-  const QVector<QVariant> cells{QVariant(), QStringLiteral("SI2008010001"), qint64(7), 2.5,
+  const QVector<QVariant> cells{QVariant(),        QStringLiteral("SI2008010001"),
+                                qint64(7),         2.5,
                                 QDate(2008, 1, 2), QStringLiteral("")};
   const CompactRow row(cells);
   const std::vector<std::vector<std::pair<int, QVariant>>> kReplacements{
@@ -109,8 +110,8 @@ TEST(CompactRowTest, ReplacedCellsPackAsAFreshRow) {
       {{1, QStringLiteral("a much longer text than before")}},  // grows in the middle
       {{5, QVariant()}},                                        // the last, to null
       {{2, QStringLiteral("seven")}, {0, true}},                // two, of other kinds
-      {{3, 1.0}, {3, 9.0}},  // the later value of a column wins
-      {{-1, 1}, {6, 1}},     // columns out of range change nothing
+      {{3, 1.0}, {3, 9.0}},                                     // the later value of a column wins
+      {{-1, 1}, {6, 1}},  // columns out of range change nothing
   };
   for (const auto& replacement : kReplacements) {
     QVector<QVariant> expected = cells;

@@ -27,9 +27,10 @@ struct Counter {
 };
 
 Counter CounterOf(const QString& table, const QString& key_column) {
-  return {QStringLiteral("UPDATE %1 SET 当前值 = COALESCE(当前值, 0) + 1 WHERE %2 = ? RETURNING 当前值")
-              .arg(table, key_column),
-          QStringLiteral("INSERT INTO %1 (%2, 当前值) VALUES (?, 1)").arg(table, key_column)};
+  return {
+      QStringLiteral("UPDATE %1 SET 当前值 = COALESCE(当前值, 0) + 1 WHERE %2 = ? RETURNING 当前值")
+          .arg(table, key_column),
+      QStringLiteral("INSERT INTO %1 (%2, 当前值) VALUES (?, 1)").arg(table, key_column)};
 }
 
 // Advances a counter row and returns its new value; a missing row starts at 1.
@@ -68,14 +69,15 @@ void RunEmbeddedProcedure(Connection& connection, const QString& name,
     parameters[1].value = code + QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
   } else if (procedure == QStringLiteral("p_op_gain")) {
     RequireParameters(name, parameters, 1);
-    RunBodyStatement(connection,
-                     QStringLiteral("UPDATE t_op_seai SET "
-                                    "应收合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
-                                    "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '收'), "
-                                    "应付合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
-                                    "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '付') "
-                                    "WHERE 编号 = ?"),
-                     parameters[0].value, name);
+    RunBodyStatement(
+        connection,
+        QStringLiteral("UPDATE t_op_seai SET "
+                       "应收合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
+                       "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '收'), "
+                       "应付合计 = (SELECT COALESCE(SUM(金额 * 汇率), 0) FROM t_ch_fee "
+                       "WHERE t_ch_fee.编号 = t_op_seai.编号 AND 类型 = '付') "
+                       "WHERE 编号 = ?"),
+        parameters[0].value, name);
     RunBodyStatement(
         connection,
         QStringLiteral("UPDATE t_op_seai SET 毛利 = 应收合计 - 应付合计 WHERE 编号 = ?"),

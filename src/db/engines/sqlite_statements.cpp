@@ -66,10 +66,9 @@ SqliteStatements& StatementsOf(Connection& connection) {
 // Qt's SQLite driver's error: its own text and SQLite's message.
 DatabaseError Failure(Connection& connection, sqlite3* database, const char* what,
                       QSqlError::ErrorType type, int code, const BatchStatement& statement) {
-  const QSqlError error(
-      QString::fromLatin1(what),
-      QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(database))), type,
-      QString::number(code));
+  const QSqlError error(QString::fromLatin1(what),
+                        QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(database))), type,
+                        QString::number(code));
   return connection.ErrorOf(error, statement.sql, statement.dataset);
 }
 
@@ -156,9 +155,9 @@ void RunSqliteStatement(Connection& connection, BatchStatement& statement) {
                   code, statement);
   }
   if (sqlite3_bind_parameter_count(prepared) != statement.values.size()) {
-    throw connection.ErrorOf(QSqlError(QStringLiteral("Parameter count mismatch"), QString(),
-                                       QSqlError::StatementError),
-                             statement.sql, statement.dataset);
+    throw connection.ErrorOf(
+        QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError),
+        statement.sql, statement.dataset);
   }
   for (int i = 0; i < statement.values.size(); ++i) {
     code = Bind(prepared, i + 1, statement.values[i]);
@@ -206,10 +205,10 @@ bool RunSqliteTransactionStep(Connection& connection, const char* sql, const cha
   }
   ServerHeartbeat::Beat();
   if (code == SQLITE_DONE || code == SQLITE_OK) return true;
-  error = QSqlError(
-      QString::fromLatin1(qt_text),
-      QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(statements.database()))),
-      QSqlError::TransactionError);
+  error =
+      QSqlError(QString::fromLatin1(qt_text),
+                QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(statements.database()))),
+                QSqlError::TransactionError);
   return false;
 }
 
