@@ -157,6 +157,12 @@ QString Dialect::UpdateByKey(const QString& table, const QStringList& columns,
       .arg(table, sets.join(QStringLiteral(", ")), keys.join(QStringLiteral(" AND ")));
 }
 
+QString Dialect::SelectByKeyList(const QString&, const QString&, const QString&) const {
+  return {};
+}
+
+QVariant Dialect::KeyList(const QStringList&) const { return {}; }
+
 QString Dialect::SelectNone(const QString& table) const {
   return QStringLiteral("select * from %1 where 1=0").arg(table);
 }

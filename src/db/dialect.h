@@ -57,6 +57,14 @@ class Dialect {
   virtual QString BeginStatement() const { return {}; }
   virtual QString CommitStatement() const { return {}; }
 
+  // A query for `column` of the rows of `table` whose `key` is one of a list of codes, where the
+  // engine takes a list as one value: it answers rows "q, v", q being the first marker's value
+  // plus the code's place in the list (from 0); the second marker takes the list as KeyList
+  // makes it. Empty where the engine takes no list.
+  virtual QString SelectByKeyList(const QString& column, const QString& table,
+                                  const QString& key) const;
+  virtual QVariant KeyList(const QStringList& codes) const;
+
   // The declared lengths of the text columns of `table`, by case-folded column name; empty where
   // the engine stores texts of any length.
   virtual QHash<QString, TextLimit> TextLimits(Connection& connection, const QString& table) const;

@@ -52,8 +52,12 @@ std::optional<QString> NameBook::Answer(NameQuery query, const QString& code) {
 // One union per request, a branch per question, each branch tagged with its position. A branch
 // runs as the question's own query would, so the first row of a tag is the row that query would
 // have given first. Each query's codes are padded with its last code to a power of two, so that
-// the statement texts, each prepared once per connection, stay few.
+// the statement texts, each prepared once per connection, stay few. Where the engine takes a list
+// of codes as one value, a query has one branch for all its codes instead.
 void NameBook::AskOn(NameSide side, const std::vector<Question>& questions) {
+  const bool on_target = side == NameSide::kTarget;
+  Connection& connection = on_target ? ws_.target : ws_.source;
+  const Dialect& dialect = connection.dialect();
   std::array<QStringList, kNameQueryCount> codes;
   qsizetype distinct = 0;
   auto send = [&] {
@@ -64,6 +68,13 @@ void NameBook::AskOn(NameSide side, const std::vector<Question>& questions) {
     for (int kind = 0; kind < kNameQueryCount; ++kind) {
       const QStringList& list = codes[kind];
       if (list.isEmpty()) continue;
+      const QString by_list = ListSelectOf(NameQuery(kind), dialect);
+      if (!by_list.isEmpty()) {
+        branches << by_list;
+        values << int(tags.size()) << dialect.KeyList(list);
+        for (const QString& code : list) tags.emplace_back(NameQuery(kind), code);
+        continue;
+      }
       const qsizetype padded = qsizetype(std::bit_ceil(size_t(list.size())));
       for (qsizetype i = 0; i < padded; ++i) {
         const QString& code = list[std::min(i, list.size() - 1)];
@@ -72,8 +83,6 @@ void NameBook::AskOn(NameSide side, const std::vector<Question>& questions) {
         tags.emplace_back(NameQuery(kind), code);
       }
     }
-    const bool on_target = side == NameSide::kTarget;
-    Connection& connection = on_target ? ws_.target : ws_.source;
     const QString dataset = on_target ? QStringLiteral("temp") : QStringLiteral("qrytemp");
     QSqlQuery& query = connection.Prepared(branches.join(QStringLiteral(" union all ")), dataset);
     // The conversion never writes the tables it looks names up in.

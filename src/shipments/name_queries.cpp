@@ -1,5 +1,7 @@
 #include "shipments/name_queries.h"
 
+#include "db/dialect.h"
+
 namespace seaimport {
 namespace {
 
@@ -69,6 +71,12 @@ QString SelectOf(NameQuery query, int tag) {
       .arg(tag)
       .arg(QString::fromUtf16(source.column), QString::fromUtf16(source.table),
            QString::fromUtf16(source.key));
+}
+
+QString ListSelectOf(NameQuery query, const Dialect& dialect) {
+  const Source source = SourceOf(query);
+  return dialect.SelectByKeyList(QString::fromUtf16(source.column),
+                                 QString::fromUtf16(source.table), QString::fromUtf16(source.key));
 }
 
 }  // namespace seaimport

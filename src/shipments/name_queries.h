@@ -5,6 +5,8 @@
 
 namespace seaimport {
 
+class Dialect;
+
 // The single-value questions the name lookups put to a database: one column of the rows whose key
 // column equals a legacy code.
 enum class NameQuery {
@@ -31,5 +33,8 @@ std::optional<NameQuery> FallbackOf(NameQuery query);
 // One question as a branch of a union: "select <tag> as q, <column> as v from <table> where
 // <key>=?", the positional marker taking the code.
 QString SelectOf(NameQuery query, int tag);
+// One question for a list of codes, where the engine takes a list as one value
+// (Dialect::SelectByKeyList); empty elsewhere.
+QString ListSelectOf(NameQuery query, const Dialect& dialect);
 
 }  // namespace seaimport

@@ -43,6 +43,37 @@ class PostgresEngine final : public Dialect {
     SendPipeline(connection, batch);
   }
 
+  // The codes go as one array and each is looked up by the question's own query, run once per
+  // code (OFFSET 0 keeps the planner from folding it into a join of another kind): the first row
+  // of a code is the one that query gives first. One index scan serves the whole list, where a
+  // union started one per code.
+  QString SelectByKeyList(const QString& column, const QString& table,
+                          const QString& key) const override {
+    return QStringLiteral(
+               "select cast(? as integer) + k.n - 1 as q, t.v "
+               "from unnest(cast(? as text[])) with ordinality as k(code, n) "
+               "cross join lateral (select %1 as v from %2 where %3 = k.code offset 0) as t")
+        .arg(column, table, key);
+  }
+  // An array literal: each code quoted, a null code as NULL, which no key equals.
+  QVariant KeyList(const QStringList& codes) const override {
+    QString list = QStringLiteral("{");
+    for (const QString& code : codes) {
+      if (list.size() > 1) list += QLatin1Char(',');
+      if (code.isNull()) {
+        list += QStringLiteral("NULL");
+        continue;
+      }
+      list += QLatin1Char('"');
+      for (const QChar c : code) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) list += QLatin1Char('\\');
+        list += c;
+      }
+      list += QLatin1Char('"');
+    }
+    return list + QLatin1Char('}');
+  }
+
   // QPSQL's own BEGIN cannot carry READ ONLY; its ROLLBACK ends this transaction like any other.
   void BeginReadOnly(Connection& connection) const override {
     connection.Exec(QStringLiteral("START TRANSACTION READ ONLY"));
