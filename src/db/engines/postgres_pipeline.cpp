@@ -6,11 +6,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSet>
 #include <memory>
 #include <optional>
 
 #include "db/connection.h"
 #include "db/database_error.h"
+#include "db/engine_session.h"
 
 namespace seaimport {
 namespace {
@@ -27,6 +29,54 @@ PGconn* HandleOf(Connection& connection) {
     throw DatabaseError(QStringLiteral("The PostgreSQL driver gives no connection to send on"));
   }
   return pgconn;
+}
+
+// The statements prepared on one connection under this program's own names. A text is prepared
+// the second time it is sent, so that statements sent once do not fill the server's memory, and
+// the names stop at a bound for the same reason. The server forgets them when the connection ends.
+class PreparedStatements final : public EngineSession {
+ public:
+  explicit PreparedStatements(PGconn* handle) : handle_(handle) {}
+
+  PGconn* handle() const { return handle_; }
+
+  struct Use {
+    QByteArray name;  // empty: sent unnamed
+    bool prepare = false;
+  };
+  Use UseFor(const QByteArray& sql) {
+    static constexpr qsizetype kMaxNames = 1024;
+    static constexpr qsizetype kMaxSeen = 4096;
+    if (const auto found = names_.constFind(sql); found != names_.constEnd()) return {*found};
+    if (names_.size() >= kMaxNames) return {};
+    if (!seen_.contains(sql)) {
+      if (seen_.size() >= kMaxSeen) seen_.clear();
+      seen_.insert(sql);
+      return {};
+    }
+    seen_.remove(sql);
+    const QByteArray name = "seaimport_" + QByteArray::number(next_++);
+    names_.insert(sql, name);
+    return {name, true};
+  }
+  // A statement whose preparation failed or never ran.
+  void Forget(const QByteArray& sql) { names_.remove(sql); }
+
+ private:
+  PGconn* handle_;
+  QHash<QByteArray, QByteArray> names_;
+  QSet<QByteArray> seen_;
+  int next_ = 0;
+};
+
+PreparedStatements& PreparedOf(Connection& connection) {
+  PGconn* handle = HandleOf(connection);
+  auto* session = dynamic_cast<PreparedStatements*>(connection.engine_session());
+  if (session != nullptr && session->handle() == handle) return *session;
+  auto fresh = std::make_unique<PreparedStatements>(handle);
+  PreparedStatements& prepared = *fresh;
+  connection.SetEngineSession(std::move(fresh));
+  return prepared;
 }
 
 // The statement with its '?' markers numbered ($1, $2, ...), as the server takes them.
@@ -97,6 +147,10 @@ struct Outgoing {
   size_t statement = 0;  // the statement of the batch it sends, or a part of it
   QByteArray sql;
   std::vector<std::optional<QByteArray>> values;
+  PreparedStatements::Use use;
+  // What went into the pipeline: its preparation, and the statement itself.
+  bool prepare_queued = false;
+  bool queued = false;
 };
 
 QString PgTypeOf(const ProcedureParameter& parameter) {
@@ -199,15 +253,26 @@ Outgoing OutgoingOf(Connection& connection, const BatchStatement& statement) {
   return outgoing;
 }
 
-void Send(PGconn* handle, const Outgoing& outgoing) {
+void Send(PGconn* handle, Outgoing& outgoing) {
   std::vector<const char*> values;
   for (const std::optional<QByteArray>& value : outgoing.values) {
     values.push_back(value ? value->constData() : nullptr);
   }
-  if (PQsendQueryParams(handle, outgoing.sql.constData(), int(values.size()), nullptr,
-                        values.data(), nullptr, nullptr, 0) != 1) {
-    throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
+  const QByteArray& name = outgoing.use.name;
+  const int count = int(values.size());
+  if (outgoing.use.prepare) {
+    outgoing.prepare_queued = PQsendPrepare(handle, name.constData(), outgoing.sql.constData(),
+                                            count, nullptr) == 1;
+    if (!outgoing.prepare_queued) {
+      throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
+    }
   }
+  outgoing.queued = name.isEmpty()
+                        ? PQsendQueryParams(handle, outgoing.sql.constData(), count, nullptr,
+                                            values.data(), nullptr, nullptr, 0) == 1
+                        : PQsendQueryPrepared(handle, name.constData(), count, values.data(),
+                                              nullptr, nullptr, 0) == 1;
+  if (!outgoing.queued) throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
 }
 
 // What a statement returned: rows, or for a call its in/out parameters by name.
@@ -240,7 +305,8 @@ DatabaseError ErrorOf(Connection& connection, const PGresult* result, const Outg
 }  // namespace
 
 void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
-  PGconn* handle = HandleOf(connection);
+  PreparedStatements& prepared = PreparedOf(connection);
+  PGconn* handle = prepared.handle();
   std::vector<bool> carries(batch.size());
   for (const BatchStatement& statement : batch) {
     if (statement.carried_from < 0) continue;
@@ -257,16 +323,19 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
       outgoing.back().statement = i;
     }
   }
+  for (Outgoing& part : outgoing) part.use = prepared.UseFor(part.sql);
   // A forward-only query of the driver may have rows left unread; running another statement
   // discards them in the driver too, and pipeline mode begins only on an idle connection.
   while (PGresult* pending = PQgetResult(handle)) PQclear(pending);
   if (PQenterPipelineMode(handle) != 1) {
+    for (const Outgoing& part : outgoing) {
+      if (part.use.prepare) prepared.Forget(part.sql);
+    }
     throw connection.DriverFailure(QStringLiteral("Cannot send a batch to the %1 database"));
   }
   std::optional<DatabaseError> failure;
-  size_t sent = 0;
   try {
-    for (; sent < outgoing.size(); ++sent) Send(handle, outgoing[sent]);
+    for (Outgoing& part : outgoing) Send(handle, part);
   } catch (const DatabaseError& error) {
     failure = error;
   }
@@ -274,19 +343,29 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
     failure = DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
   }
   // Every result is read, up to the sync, before the connection leaves pipeline mode; after the
-  // first failure the server skips the rest, and the first failure is the one to report.
-  for (size_t i = 0; i < sent; ++i) {
+  // first failure the server skips the rest, and the first failure is the one to report. A
+  // statement prepared on the way answers for its preparation first.
+  auto read = [&](const Outgoing& part, BatchStatement& statement, bool take_rows) {
+    bool ok = false;
     while (PGresult* result = PQgetResult(handle)) {
       const std::unique_ptr<PGresult, decltype(&PQclear)> owned(result, &PQclear);
       const ExecStatusType status = PQresultStatus(result);
       // Rows may come one result each where single-row mode is on.
-      BatchStatement& statement = batch[outgoing[i].statement];
       if (status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE) {
-        Take(result, statement);
+        if (take_rows) Take(result, statement);
       } else if (status == PGRES_FATAL_ERROR && !failure) {
-        failure = ErrorOf(connection, result, outgoing[i], statement);
+        failure = ErrorOf(connection, result, part, statement);
       }
+      ok = status == PGRES_COMMAND_OK;
     }
+    return ok;
+  };
+  for (const Outgoing& part : outgoing) {
+    BatchStatement& statement = batch[part.statement];
+    if (part.use.prepare && !(part.prepare_queued && read(part, statement, false))) {
+      prepared.Forget(part.sql);
+    }
+    if (part.queued) read(part, statement, true);
   }
   while (PGresult* result = PQgetResult(handle)) {
     const bool synced = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
