@@ -390,6 +390,7 @@ void Connection::RollbackTrans() {
   const int depth = depth_;
   depth_ = std::max(0, depth_ - 1);
   EndTouchedLevel(false);
+  if (engine_session_) engine_session_->RolledBack();
   // A lost connection took its transaction with it: the server discards what it did not commit.
   if (!IsOpen() || !begun) return;
   if (depth > 1) {

@@ -7,6 +7,8 @@ namespace seaimport {
 class EngineSession {
  public:
   virtual ~EngineSession() = default;
+  // The transaction, or a level of it, was rolled back: what the session made inside it is gone.
+  virtual void RolledBack() {}
 };
 
 }  // namespace seaimport

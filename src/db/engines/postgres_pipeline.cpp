@@ -62,8 +62,38 @@ class PreparedStatements final : public EngineSession {
   // A statement whose preparation failed or never ran.
   void Forget(const QByteArray& sql) { names_.remove(sql); }
 
+  // The name of the carrying function for calls of a signature (see CarryingFunction), and
+  // whether it can be called without being created first. A function is created inside the
+  // caller's transaction: it lasts once that commits, and is gone if it is rolled back.
+  std::pair<QByteArray, bool> FunctionFor(const QString& signature) {
+    auto found = functions_.find(signature);
+    if (found == functions_.end()) {
+      const QByteArray name = "seaimport_call_" + QByteArray::number(functions_.size());
+      found = functions_.insert(signature, {name, State::kAbsent});
+    }
+    return {found->name, found->state != State::kAbsent};
+  }
+  void Created(const QString& signature) { functions_[signature].state = State::kUncommitted; }
+  // Where the connection stands between transactions, or in one that failed, after a request.
+  void Settle(PGTransactionStatusType status) {
+    if (status != PQTRANS_IDLE && status != PQTRANS_INERROR) return;
+    for (Function& function : functions_) {
+      if (function.state == State::kUncommitted) {
+        function.state = status == PQTRANS_IDLE ? State::kCommitted : State::kAbsent;
+      }
+    }
+  }
+  void RolledBack() override { Settle(PQTRANS_INERROR); }
+
  private:
+  enum class State { kAbsent, kUncommitted, kCommitted };
+  struct Function {
+    QByteArray name;
+    State state = State::kAbsent;
+  };
+
   PGconn* handle_;
+  QHash<QString, Function> functions_;
   QHash<QByteArray, QByteArray> names_;
   QSet<QByteArray> seen_;
   int next_ = 0;
@@ -167,81 +197,112 @@ QString PgTypeOf(const ProcedureParameter& parameter) {
 }
 
 // The setting of the transaction that holds an in/out value of call `statement` between the
-// statements of a pipeline, and the value read back from it: 'n' for a null, 'v' and the text.
-QString CarrierOf(size_t statement, qsizetype parameter) {
-  return QStringLiteral("seaimport.out_%1_%2").arg(statement).arg(parameter);
-}
-QString CarriedValue(const QString& carrier, const ProcedureParameter& parameter) {
-  return QStringLiteral(
-             "(CASE WHEN left(current_setting('%1'), 1) = 'v' "
-             "THEN substr(current_setting('%1'), 2) END)::%2")
-      .arg(carrier, PgTypeOf(parameter));
+// statements of a pipeline: 'n' for a null, 'v' and the text.
+QByteArray CarrierOf(size_t statement, qsizetype parameter) {
+  return QStringLiteral("seaimport.out_%1_%2").arg(statement).arg(parameter).toUtf8();
 }
 
-// A call whose in/out values a later call of the same pipeline takes, or which takes those of an
-// earlier one: a pipeline's statements cannot read one another's results, so the values go
-// through settings of the transaction. The block runs the call, and a query returns its values.
-// The inputs are literals formatted by the driver, since a block takes no parameters.
-std::vector<Outgoing> CarryingCall(Connection& connection, const std::vector<BatchStatement>& batch,
-                                   size_t at) {
-  static const QString kTag = QStringLiteral("$seaimport$");
-  const BatchStatement& statement = batch[at];
-  QStringList declarations, arguments, settings, reads;
-  for (qsizetype i = 0; i < statement.parameters.size(); ++i) {
+// The parameters' values of a call, each as the type the procedure declares.
+std::vector<std::optional<QByteArray>> CallValues(Connection& connection,
+                                                  const BatchStatement& statement) {
+  std::vector<std::optional<QByteArray>> values;
+  for (const ProcedureParameter& parameter : statement.parameters) {
+    QVariant value = parameter.value;
+    if (value.isValid() && !value.isNull()) value.convert(QMetaType(parameter.type));
+    values.push_back(TextOf(connection, value));
+  }
+  return values;
+}
+
+// The procedure and how its parameters are declared: calls alike share one carrying function.
+QString SignatureOf(const BatchStatement& statement) {
+  QString signature = statement.procedure;
+  for (const ProcedureParameter& parameter : statement.parameters) {
+    signature += QStringLiteral("|%1 %2 %3")
+                     .arg(int(parameter.direction))
+                     .arg(PgTypeOf(parameter), BareParameterName(parameter.name));
+  }
+  return signature;
+}
+
+// A function of the session that runs a call whose in/out values a later call of the same
+// pipeline takes, or which takes those of an earlier one: a pipeline's statements cannot read one
+// another's results, so the values go through settings of the transaction. It takes the call's
+// parameters, then for each in/out parameter the setting to start from (null: its own value) and
+// the setting to leave its value in, and answers the in/out values by name. Being a function, it
+// is compiled once per session, where a block would be compiled at every call.
+QByteArray CarryingFunction(const BatchStatement& statement, const QByteArray& name) {
+  const qsizetype count = statement.parameters.size();
+  QStringList arguments, outputs, starts, ends, call;
+  qsizetype carrier = count;
+  for (qsizetype i = 0; i < count; ++i) {
     const ProcedureParameter& parameter = statement.parameters[i];
-    QSqlField field(QString(), QMetaType(parameter.type));
-    field.setValue(parameter.value);
-    const QString literal = connection.database().driver()->formatValue(field);
-    if (literal.contains(kTag)) {
-      throw DatabaseError(QStringLiteral("A value of %1 holds %2").arg(statement.procedure, kTag),
-                          statement.dataset, parameter.name);
-    }
+    const QString type = PgTypeOf(parameter);
+    arguments << type;
     if (parameter.direction == ProcedureParameter::Direction::kInput) {
-      arguments << literal;
+      call << QStringLiteral("$%1").arg(i + 1);
       continue;
     }
-    QString initial = literal;
+    const QString variable = QLatin1Char('"') + BareParameterName(parameter.name) + QLatin1Char('"');
+    const QString from = QStringLiteral("$%1").arg(++carrier);
+    const QString to = QStringLiteral("$%1").arg(++carrier);
+    outputs << QStringLiteral("OUT %1 %2").arg(variable, type);
+    starts << QStringLiteral(
+                  "%1 := CASE WHEN %2 IS NULL THEN $%3 WHEN left(current_setting(%2), 1) = 'v' "
+                  "THEN substr(current_setting(%2), 2)::%4 END;")
+                  .arg(variable, from)
+                  .arg(i + 1)
+                  .arg(type);
+    ends << QStringLiteral(
+                "PERFORM set_config(%1, CASE WHEN %2 IS NULL THEN 'n' ELSE 'v' || %2::text END, "
+                "true);")
+                .arg(to, variable);
+    call << variable;
+  }
+  for (qsizetype i = count; i < carrier; ++i) arguments << QStringLiteral("text");
+  return QStringLiteral(
+             "CREATE OR REPLACE FUNCTION pg_temp.%1(%2) LANGUAGE plpgsql AS $seaimport$ BEGIN "
+             "%3 CALL %4(%5); %6 END $seaimport$")
+      .arg(QString::fromLatin1(name), (arguments + outputs).join(QStringLiteral(", ")),
+           starts.join(QLatin1Char(' ')), statement.procedure, call.join(QStringLiteral(", ")),
+           ends.join(QLatin1Char(' ')))
+      .toUtf8();
+}
+
+// The call of carrying function `name` for call `at` of the batch.
+Outgoing CarryingCall(Connection& connection, const std::vector<BatchStatement>& batch, size_t at,
+                      const QByteArray& name) {
+  const BatchStatement& statement = batch[at];
+  Outgoing outgoing;
+  outgoing.statement = at;
+  outgoing.values = CallValues(connection, statement);
+  for (qsizetype i = 0; i < statement.parameters.size(); ++i) {
+    const ProcedureParameter& parameter = statement.parameters[i];
+    if (parameter.direction == ProcedureParameter::Direction::kInput) continue;
+    std::optional<QByteArray> from;
     if (statement.carried_from >= 0) {
-      const BatchStatement& from = batch[size_t(statement.carried_from)];
-      for (qsizetype e = 0; e < from.parameters.size(); ++e) {
-        if (from.parameters[e].name == parameter.name) {
-          initial = CarriedValue(CarrierOf(size_t(statement.carried_from), e), parameter);
+      const BatchStatement& earlier = batch[size_t(statement.carried_from)];
+      for (qsizetype e = 0; e < earlier.parameters.size(); ++e) {
+        if (earlier.parameters[e].name == parameter.name) {
+          from = CarrierOf(size_t(statement.carried_from), e);
         }
       }
     }
-    const QString variable = QStringLiteral("v%1").arg(i);
-    const QString carrier = CarrierOf(at, i);
-    declarations << QStringLiteral("%1 %2 := %3;").arg(variable, PgTypeOf(parameter), initial);
-    arguments << variable;
-    settings << QStringLiteral(
-                    "PERFORM set_config('%1', CASE WHEN %2 IS NULL THEN 'n' ELSE 'v' || %2::text "
-                    "END, true);")
-                    .arg(carrier, variable);
-    reads << CarriedValue(carrier, parameter) +
-                 QStringLiteral(" AS \"%1\"").arg(BareParameterName(parameter.name));
+    outgoing.values.push_back(from);
+    outgoing.values.push_back(CarrierOf(at, i));
   }
-  Outgoing block;
-  block.statement = at;
-  block.sql = QStringLiteral("DO %1 DECLARE %2 BEGIN CALL %3(%4); %5 END %1")
-                  .arg(kTag, declarations.join(QLatin1Char(' ')), statement.procedure,
-                       arguments.join(QStringLiteral(", ")), settings.join(QLatin1Char(' ')))
-                  .toUtf8();
-  Outgoing read;
-  read.statement = at;
-  read.sql = (QStringLiteral("SELECT ") + reads.join(QStringLiteral(", "))).toUtf8();
-  return {block, read};
+  outgoing.sql = "SELECT * FROM pg_temp." + name + '(' +
+                 Markers(int(outgoing.values.size())).toUtf8() + ')';
+  outgoing.sql = Numbered(QString::fromUtf8(outgoing.sql));
+  return outgoing;
 }
 
 Outgoing OutgoingOf(Connection& connection, const BatchStatement& statement) {
   Outgoing outgoing;
   if (statement.IsCall()) {
+    outgoing.values = CallValues(connection, statement);
     QStringList markers;
-    for (const ProcedureParameter& parameter : statement.parameters) {
-      QVariant value = parameter.value;
-      if (value.isValid() && !value.isNull()) value.convert(QMetaType(parameter.type));
-      outgoing.values.push_back(TextOf(connection, value));
-      markers << QStringLiteral("$%1").arg(markers.size() + 1);
-    }
+    for (size_t i = 1; i <= outgoing.values.size(); ++i) markers << QStringLiteral("$%1").arg(i);
     outgoing.sql = QStringLiteral("CALL %1(%2)")
                        .arg(statement.procedure, markers.join(QStringLiteral(", ")))
                        .toUtf8();
@@ -315,9 +376,20 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
   }
   std::vector<Outgoing> outgoing;
   outgoing.reserve(batch.size());
+  // A transaction the driver ended, or one that failed, settles what it created.
+  prepared.Settle(PQtransactionStatus(handle));
   for (size_t i = 0; i < batch.size(); ++i) {
     if (carries[i]) {
-      for (Outgoing& part : CarryingCall(connection, batch, i)) outgoing.push_back(std::move(part));
+      const QString signature = SignatureOf(batch[i]);
+      const auto [name, exists] = prepared.FunctionFor(signature);
+      if (!exists) {
+        Outgoing create;
+        create.statement = i;
+        create.sql = CarryingFunction(batch[i], name);
+        outgoing.push_back(std::move(create));
+        prepared.Created(signature);
+      }
+      outgoing.push_back(CarryingCall(connection, batch, i, name));
     } else {
       outgoing.push_back(OutgoingOf(connection, batch[i]));
       outgoing.back().statement = i;
@@ -331,6 +403,7 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
     for (const Outgoing& part : outgoing) {
       if (part.use.prepare) prepared.Forget(part.sql);
     }
+    prepared.Settle(PQTRANS_INERROR);
     throw connection.DriverFailure(QStringLiteral("Cannot send a batch to the %1 database"));
   }
   std::optional<DatabaseError> failure;
@@ -373,6 +446,8 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
     if (synced) break;
   }
   PQexitPipelineMode(handle);
+  // After a failure the transaction is rolled back, whether or not it has ended yet.
+  prepared.Settle(failure ? PQTRANS_INERROR : PQtransactionStatus(handle));
   if (failure) throw *failure;
 }
 
