@@ -375,6 +375,39 @@ TEST_P(DatasetTest, ProceduresKeepTheirInOutValuesAndNumberFromTheTargetsCounter
   EXPECT_THROW(p_op_gain.ParamByName(QStringLiteral("nosuch")), DatabaseError);
 }
 
+// Counters drawn in a transaction go out together, each call starting from the number the one
+// before it drew. Whatever the engine makes on the way to chain them must not outlive a rollback,
+// nor go missing for the transactions after it.
+TEST_P(DatasetTest, ChainedDrawsSurviveARolledBackTransactionBeforeThem) {
+  StoredProc p_no_get(
+      target_, QStringLiteral("p_no_get"),
+      {{QStringLiteral("Code"), StoredProc::Direction::kInput, QMetaType::QString, 8, {}},
+       {QStringLiteral("Num"), StoredProc::Direction::kInputOutput, QMetaType::QString, 12, {}}});
+  auto draw = [&](const QString& code) {
+    p_no_get.ParamByName(QStringLiteral("Code")) = code;
+    p_no_get.ExecProcForOutput(QStringLiteral("Num"));
+  };
+  const QString counters = QStringLiteral("select 代码, 当前值 from t_sys_no order by 代码");
+  {
+    Transaction transaction(target_);
+    draw(QStringLiteral("SI200801"));
+    draw(QStringLiteral("BA200801"));
+    target_.Exec(QStringLiteral("update t_sys_no set 当前值 = 当前值"));  // sends the draws
+  }                                                                       // rolled back
+  EXPECT_EQ(db_.TargetRows(counters), std::vector<QStringList>{});
+  for (int round = 1; round <= 2; ++round) {
+    Transaction transaction(target_);
+    draw(QStringLiteral("SI200801"));
+    draw(QStringLiteral("SI200801"));
+    draw(QStringLiteral("BA200801"));
+    transaction.Commit();
+  }
+  EXPECT_EQ(db_.TargetRows(counters),
+            (std::vector<QStringList>{{QStringLiteral("BA200801"), QStringLiteral("2")},
+                                      {QStringLiteral("SI200801"), QStringLiteral("4")}}));
+  EXPECT_EQ(p_no_get.ParamByName(QStringLiteral("Num")).toString(), QStringLiteral("BA2008010002"));
+}
+
 SEAIMPORT_ON_EVERY_ENGINE(DatasetTest);
 
 // Master-detail on the source side: a detail runs again for the master's new row.

@@ -3,10 +3,10 @@
 #include <libpq-fe.h>
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
-#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -243,7 +243,8 @@ QByteArray CarryingFunction(const BatchStatement& statement, const QByteArray& n
       call << QStringLiteral("$%1").arg(i + 1);
       continue;
     }
-    const QString variable = QLatin1Char('"') + BareParameterName(parameter.name) + QLatin1Char('"');
+    const QString variable =
+        QLatin1Char('"') + BareParameterName(parameter.name) + QLatin1Char('"');
     const QString from = QStringLiteral("$%1").arg(++carrier);
     const QString to = QStringLiteral("$%1").arg(++carrier);
     outputs << QStringLiteral("OUT %1 %2").arg(variable, type);
@@ -291,8 +292,8 @@ Outgoing CarryingCall(Connection& connection, const std::vector<BatchStatement>&
     outgoing.values.push_back(from);
     outgoing.values.push_back(CarrierOf(at, i));
   }
-  outgoing.sql = "SELECT * FROM pg_temp." + name + '(' +
-                 Markers(int(outgoing.values.size())).toUtf8() + ')';
+  outgoing.sql =
+      "SELECT * FROM pg_temp." + name + '(' + Markers(int(outgoing.values.size())).toUtf8() + ')';
   outgoing.sql = Numbered(QString::fromUtf8(outgoing.sql));
   return outgoing;
 }
@@ -322,8 +323,8 @@ void Send(PGconn* handle, Outgoing& outgoing) {
   const QByteArray& name = outgoing.use.name;
   const int count = int(values.size());
   if (outgoing.use.prepare) {
-    outgoing.prepare_queued = PQsendPrepare(handle, name.constData(), outgoing.sql.constData(),
-                                            count, nullptr) == 1;
+    outgoing.prepare_queued =
+        PQsendPrepare(handle, name.constData(), outgoing.sql.constData(), count, nullptr) == 1;
     if (!outgoing.prepare_queued) {
       throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
     }
