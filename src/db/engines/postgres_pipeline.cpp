@@ -3,10 +3,13 @@
 #include <libpq-fe.h>
 
 #include <QDateTime>
+#include <QLocale>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -31,12 +34,34 @@ PGconn* HandleOf(Connection& connection) {
   return pgconn;
 }
 
-// The statements prepared on one connection under this program's own names. A text is prepared
-// the second time it is sent, so that statements sent once do not fill the server's memory, and
-// the names stop at a bound for the same reason. The server forgets them when the connection ends.
-class PreparedStatements final : public EngineSession {
+// The statement with its '?' markers numbered ($1, $2, ...), as the server takes them.
+QByteArray Numbered(const QString& sql) {
+  QString numbered;
+  numbered.reserve(sql.size() + 16);
+  QChar quote;
+  int marker = 0;
+  for (const QChar c : sql) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+    } else if (c == QLatin1Char('?')) {
+      numbered += QLatin1Char('$') + QString::number(++marker);
+      continue;
+    }
+    numbered += c;
+  }
+  return numbered.toUtf8();
+}
+
+// What the pipelines of one connection keep between requests: the statements prepared under this
+// program's own names, the functions that carry in/out values between calls, and the statement
+// texts with their markers numbered. A text is prepared the second time it is sent, so that
+// statements sent once do not fill the server's memory, and the names stop at a bound for the
+// same reason. The server forgets them all when the connection ends.
+class PipelineSession final : public EngineSession {
  public:
-  explicit PreparedStatements(PGconn* handle) : handle_(handle) {}
+  explicit PipelineSession(PGconn* handle) : handle_(handle) {}
 
   PGconn* handle() const { return handle_; }
 
@@ -59,6 +84,15 @@ class PreparedStatements final : public EngineSession {
     names_.insert(sql, name);
     return {name, true};
   }
+  // The text of `sql` as the server takes it (see Numbered), worked out once per text.
+  const QByteArray& NumberedOf(const QString& sql) {
+    static constexpr qsizetype kMaxTexts = 4096;
+    auto found = numbered_.constFind(sql);
+    if (found != numbered_.constEnd()) return *found;
+    if (numbered_.size() >= kMaxTexts) numbered_.clear();
+    return *numbered_.insert(sql, Numbered(sql));
+  }
+
   // A statement whose preparation failed or never ran.
   void Forget(const QByteArray& sql) { names_.remove(sql); }
 
@@ -96,61 +130,81 @@ class PreparedStatements final : public EngineSession {
   QHash<QString, Function> functions_;
   QHash<QByteArray, QByteArray> names_;
   QSet<QByteArray> seen_;
+  QHash<QString, QByteArray> numbered_;
   int next_ = 0;
 };
 
-PreparedStatements& PreparedOf(Connection& connection) {
+PipelineSession& SessionOf(Connection& connection) {
   PGconn* handle = HandleOf(connection);
-  auto* session = dynamic_cast<PreparedStatements*>(connection.engine_session());
+  auto* session = dynamic_cast<PipelineSession*>(connection.engine_session());
   if (session != nullptr && session->handle() == handle) return *session;
-  auto fresh = std::make_unique<PreparedStatements>(handle);
-  PreparedStatements& prepared = *fresh;
+  auto fresh = std::make_unique<PipelineSession>(handle);
+  PipelineSession& prepared = *fresh;
   connection.SetEngineSession(std::move(fresh));
   return prepared;
 }
 
-// The statement with its '?' markers numbered ($1, $2, ...), as the server takes them.
-QByteArray Numbered(const QString& sql) {
-  QString numbered;
-  numbered.reserve(sql.size() + 16);
-  QChar quote;
-  int marker = 0;
-  for (const QChar c : sql) {
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-      quote = c;
-    } else if (c == QLatin1Char('?')) {
-      numbered += QLatin1Char('$') + QString::number(++marker);
-      continue;
-    }
-    numbered += c;
+// "$1, $2, ..."
+QByteArray NumberedMarkers(size_t count) {
+  QByteArray markers;
+  for (size_t i = 1; i <= count; ++i) {
+    if (i > 1) markers += ", ";
+    markers += '$' + QByteArray::number(qulonglong(i));
   }
-  return numbered.toUtf8();
+  return markers;
+}
+
+// "yyyy-MM-dd", and "yyyy-MM-dd HH:mm:ss.zzz" with a time, as Qt writes them; none for a year
+// outside 1..9999, which Qt writes its own way.
+std::optional<QByteArray> DateText(QDate date, std::optional<QTime> time = std::nullopt) {
+  if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
+  char text[32];
+  int length =
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+  if (time) {
+    length += std::snprintf(text + length, sizeof text - size_t(length), " %02d:%02d:%02d.%03d",
+                            time->hour(), time->minute(), time->second(), time->msec());
+  }
+  return QByteArray(text, length);
 }
 
 // A value in the server's text form; none for a null. Numbers are written as the driver writes
 // them, so that a value is stored the same whichever way it is sent; date-times are wall-clock
-// values and go without a time zone.
+// values and go without a time zone. The common types are written here directly, the same way:
+// through the driver they cost more than the rest of a row's sending.
 std::optional<QByteArray> TextOf(Connection& connection, const QVariant& value) {
   if (!value.isValid() || value.isNull()) return std::nullopt;
   switch (value.metaType().id()) {
     case QMetaType::QString:
       return value.toString().toUtf8();
-    case QMetaType::QDateTime:
-      return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return QByteArray::number(value.toLongLong());
+    case QMetaType::Double: {
+      const double number = value.toDouble();
+      if (std::isfinite(number)) {
+        return QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+      }
+      break;  // the driver's own words for infinities and NaN
+    }
+    case QMetaType::QDateTime: {
+      const QDateTime date_time = value.toDateTime();
+      if (auto text = DateText(date_time.date(), date_time.time())) return text;
+      return date_time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    }
     case QMetaType::QDate:
+      if (auto text = DateText(value.toDate())) return text;
       return value.toDate().toString(Qt::ISODate).toUtf8();
     case QMetaType::QTime:
       return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
     case QMetaType::QByteArray:
       return QByteArray("\\x") + value.toByteArray().toHex();
-    default: {
-      QSqlField field(QString(), value.metaType());
-      field.setValue(value);
-      return connection.database().driver()->formatValue(field).toUtf8();
-    }
+    default:
+      break;
   }
+  QSqlField field(QString(), value.metaType());
+  field.setValue(value);
+  return connection.database().driver()->formatValue(field).toUtf8();
 }
 
 QVariant ValueOf(const PGresult* result, int row, int column) {
@@ -177,7 +231,7 @@ struct Outgoing {
   size_t statement = 0;  // the statement of the batch it sends, or a part of it
   QByteArray sql;
   std::vector<std::optional<QByteArray>> values;
-  PreparedStatements::Use use;
+  PipelineSession::Use use;
   // What went into the pipeline: its preparation, and the statement itself.
   bool prepare_queued = false;
   bool queued = false;
@@ -293,23 +347,20 @@ Outgoing CarryingCall(Connection& connection, const std::vector<BatchStatement>&
     outgoing.values.push_back(CarrierOf(at, i));
   }
   outgoing.sql =
-      "SELECT * FROM pg_temp." + name + '(' + Markers(int(outgoing.values.size())).toUtf8() + ')';
-  outgoing.sql = Numbered(QString::fromUtf8(outgoing.sql));
+      "SELECT * FROM pg_temp." + name + '(' + NumberedMarkers(outgoing.values.size()) + ')';
   return outgoing;
 }
 
-Outgoing OutgoingOf(Connection& connection, const BatchStatement& statement) {
+Outgoing OutgoingOf(Connection& connection, PipelineSession& session,
+                    const BatchStatement& statement) {
   Outgoing outgoing;
   if (statement.IsCall()) {
     outgoing.values = CallValues(connection, statement);
-    QStringList markers;
-    for (size_t i = 1; i <= outgoing.values.size(); ++i) markers << QStringLiteral("$%1").arg(i);
-    outgoing.sql = QStringLiteral("CALL %1(%2)")
-                       .arg(statement.procedure, markers.join(QStringLiteral(", ")))
-                       .toUtf8();
+    outgoing.sql = "CALL " + statement.procedure.toUtf8() + '(' +
+                   NumberedMarkers(outgoing.values.size()) + ')';
     return outgoing;
   }
-  outgoing.sql = Numbered(statement.sql);
+  outgoing.sql = session.NumberedOf(statement.sql);
   for (const QVariant& value : statement.values)
     outgoing.values.push_back(TextOf(connection, value));
   return outgoing;
@@ -367,8 +418,8 @@ DatabaseError ErrorOf(Connection& connection, const PGresult* result, const Outg
 }  // namespace
 
 void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
-  PreparedStatements& prepared = PreparedOf(connection);
-  PGconn* handle = prepared.handle();
+  PipelineSession& session = SessionOf(connection);
+  PGconn* handle = session.handle();
   std::vector<bool> carries(batch.size());
   for (const BatchStatement& statement : batch) {
     if (statement.carried_from < 0) continue;
@@ -378,33 +429,33 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
   std::vector<Outgoing> outgoing;
   outgoing.reserve(batch.size());
   // A transaction the driver ended, or one that failed, settles what it created.
-  prepared.Settle(PQtransactionStatus(handle));
+  session.Settle(PQtransactionStatus(handle));
   for (size_t i = 0; i < batch.size(); ++i) {
     if (carries[i]) {
       const QString signature = SignatureOf(batch[i]);
-      const auto [name, exists] = prepared.FunctionFor(signature);
+      const auto [name, exists] = session.FunctionFor(signature);
       if (!exists) {
         Outgoing create;
         create.statement = i;
         create.sql = CarryingFunction(batch[i], name);
         outgoing.push_back(std::move(create));
-        prepared.Created(signature);
+        session.Created(signature);
       }
       outgoing.push_back(CarryingCall(connection, batch, i, name));
     } else {
-      outgoing.push_back(OutgoingOf(connection, batch[i]));
+      outgoing.push_back(OutgoingOf(connection, session, batch[i]));
       outgoing.back().statement = i;
     }
   }
-  for (Outgoing& part : outgoing) part.use = prepared.UseFor(part.sql);
+  for (Outgoing& part : outgoing) part.use = session.UseFor(part.sql);
   // A forward-only query of the driver may have rows left unread; running another statement
   // discards them in the driver too, and pipeline mode begins only on an idle connection.
   while (PGresult* pending = PQgetResult(handle)) PQclear(pending);
   if (PQenterPipelineMode(handle) != 1) {
     for (const Outgoing& part : outgoing) {
-      if (part.use.prepare) prepared.Forget(part.sql);
+      if (part.use.prepare) session.Forget(part.sql);
     }
-    prepared.Settle(PQTRANS_INERROR);
+    session.Settle(PQTRANS_INERROR);
     throw connection.DriverFailure(QStringLiteral("Cannot send a batch to the %1 database"));
   }
   std::optional<DatabaseError> failure;
@@ -437,7 +488,7 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
   for (const Outgoing& part : outgoing) {
     BatchStatement& statement = batch[part.statement];
     if (part.use.prepare && !(part.prepare_queued && read(part, statement, false))) {
-      prepared.Forget(part.sql);
+      session.Forget(part.sql);
     }
     if (part.queued) read(part, statement, true);
   }
@@ -448,7 +499,7 @@ void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
   }
   PQexitPipelineMode(handle);
   // After a failure the transaction is rolled back, whether or not it has ended yet.
-  prepared.Settle(failure ? PQTRANS_INERROR : PQtransactionStatus(handle));
+  session.Settle(failure ? PQTRANS_INERROR : PQtransactionStatus(handle));
   if (failure) throw *failure;
 }
 
