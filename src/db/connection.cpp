@@ -191,6 +191,14 @@ void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString
 
 void Connection::RunStatement(BatchStatement& statement) {
   SendHeld();
+  RunStatementAlone(statement);
+}
+
+void Connection::RunStatementAlone(BatchStatement& statement) {
+  if (!IsOpen()) {
+    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_),
+                        statement.dataset);
+  }
   dialect_->RunStatement(*this, statement);
 }
 

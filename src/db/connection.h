@@ -60,6 +60,8 @@ class Connection {
   // Runs one statement through the engine's home (see Dialect::RunStatement), after what the
   // connection holds.
   void RunStatement(BatchStatement& statement);
+  // The same, without first sending what the connection holds (see RunAlone above).
+  void RunStatementAlone(BatchStatement& statement);
   // Sends the statements and calls of `batch` as one request where the engine can (see
   // Dialect::SendBatch), with the begin of the transaction when it is yet to be sent.
   void SendBatch(std::vector<BatchStatement>& batch, RequestKind kind);

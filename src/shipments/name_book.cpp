@@ -83,18 +83,20 @@ void NameBook::AskOn(NameSide side, const std::vector<Question>& questions) {
         tags.emplace_back(NameQuery(kind), code);
       }
     }
-    const QString dataset = on_target ? QStringLiteral("temp") : QStringLiteral("qrytemp");
-    QSqlQuery& query = connection.Prepared(branches.join(QStringLiteral(" union all ")), dataset);
+    BatchStatement query;
+    query.sql = branches.join(QStringLiteral(" union all "));
+    query.values = std::move(values);
+    query.dataset = on_target ? QStringLiteral("temp") : QStringLiteral("qrytemp");
+    query.result_columns = 2;
     // The conversion never writes the tables it looks names up in.
-    connection.RunAlone(query, values, dataset);
-    while (query.next()) {
-      const Question& question = tags.at(query.value(0).toInt());
+    connection.RunStatementAlone(query);
+    for (const QVariantList& row : query.rows) {
+      const Question& question = tags.at(row.at(0).toInt());
       auto& answers = answers_[int(question.first)];
       if (!answers.contains(question.second)) {
-        answers.insert(question.second, ReadAsString(query.value(1)));
+        answers.insert(question.second, ReadAsString(row.at(1)));
       }
     }
-    query.finish();
     for (const Question& question : tags) {
       auto& answers = answers_[int(question.first)];
       if (!answers.contains(question.second)) answers.insert(question.second, std::nullopt);

@@ -7,6 +7,7 @@
 #include "db/database_error.h"
 #include "db/engines/engines.h"
 #include "db/engines/postgres_pipeline.h"
+#include "db/server_heartbeat.h"
 
 namespace seaimport {
 namespace {
@@ -41,6 +42,20 @@ class PostgresEngine final : public Dialect {
   QString CommitStatement() const override { return QStringLiteral("COMMIT"); }
   void SendBatch(Connection& connection, std::vector<BatchStatement>& batch) const override {
     SendPipeline(connection, batch);
+  }
+  // A statement goes the pipeline's way too: prepared once by name, its values sent as
+  // parameters, where Qt's driver would write them into the text of an EXECUTE. Unbatched, it goes
+  // as Qt's driver sends it.
+  void RunStatement(Connection& connection, BatchStatement& statement) const override {
+    if (!connection.BatchesRequests()) {
+      Dialect::RunStatement(connection, statement);
+      return;
+    }
+    {
+      const Connection::Request request(connection, statement.sql);
+      SendPipeline(connection, {&statement, 1});
+    }
+    ServerHeartbeat::Beat();
   }
 
   // The codes go as one array and each is looked up by the question's own query, run once per

@@ -325,7 +325,7 @@ QByteArray CarryingFunction(const BatchStatement& statement, const QByteArray& n
 }
 
 // The call of carrying function `name` for call `at` of the batch.
-Outgoing CarryingCall(Connection& connection, const std::vector<BatchStatement>& batch, size_t at,
+Outgoing CarryingCall(Connection& connection, std::span<const BatchStatement> batch, size_t at,
                       const QByteArray& name) {
   const BatchStatement& statement = batch[at];
   Outgoing outgoing;
@@ -417,7 +417,7 @@ DatabaseError ErrorOf(Connection& connection, const PGresult* result, const Outg
 
 }  // namespace
 
-void SendPipeline(Connection& connection, std::vector<BatchStatement>& batch) {
+void SendPipeline(Connection& connection, std::span<BatchStatement> batch) {
   PipelineSession& session = SessionOf(connection);
   PGconn* handle = session.handle();
   std::vector<bool> carries(batch.size());
