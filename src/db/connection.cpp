@@ -190,8 +190,20 @@ void Connection::Run(QSqlQuery& query, const QVariantList& values, const QString
 }
 
 void Connection::RunStatement(BatchStatement& statement) {
-  SendHeld();
-  RunStatementAlone(statement);
+  if (!BatchesRequests()) {
+    SendHeld();
+    RunStatementAlone(statement);
+    return;
+  }
+  if (!IsOpen()) {
+    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_),
+                        statement.dataset);
+  }
+  // The last of what is held, in the same request.
+  std::vector<BatchStatement> tail(1);
+  tail.front() = std::move(statement);
+  held_.Send(tail);
+  statement = std::move(tail.front());
 }
 
 void Connection::RunStatementAlone(BatchStatement& statement) {

@@ -58,7 +58,7 @@ class Connection {
   void RunAlone(QSqlQuery& query, const QVariantList& values, const QString& dataset,
                 const QStringList& names = {});
   // Runs one statement through the engine's home (see Dialect::RunStatement), after what the
-  // connection holds.
+  // connection holds: in the same request where the engine takes a batch.
   void RunStatement(BatchStatement& statement);
   // The same, without first sending what the connection holds (see RunAlone above).
   void RunStatementAlone(BatchStatement& statement);

@@ -1,5 +1,6 @@
 #include "shipments/document_numbers.h"
 
+#include "db/pending_value.h"
 #include "shipments/document_code.h"
 #include "workspace/workspace.h"
 
@@ -16,7 +17,14 @@ QString OutputText(StoredProc& procedure, const QString& parameter) {
 }  // namespace
 
 QString NewRecordId(Workspace& ws) {
-  ws.p_id.ExecProc();
+  DrawRecordId(ws);
+  return DrawnRecordId(ws);
+}
+
+void DrawRecordId(Workspace& ws) { ws.p_id.ExecProcForOutput(QStringLiteral("str")); }
+
+QString DrawnRecordId(Workspace& ws) {
+  if (IsPending(ws.p_id.ParamByName(QStringLiteral("str")))) ws.target.held().Send();
   return OutputText(ws.p_id, QStringLiteral("str"));
 }
 

@@ -27,7 +27,7 @@ void NameBook::Ask(const std::vector<Question>& questions) {
     if (answers_[int(question.first)].contains(question.second)) continue;
     (SideOf(question.first) == NameSide::kTarget ? target : legacy).push_back(question);
   }
-  AskOn(NameSide::kTarget, target);
+  AskOn(NameSide::kTarget, target, true);
   // The legacy names that stand in where the target has none: asked after the target answered.
   for (const Question& question : questions) {
     const std::optional<NameQuery> fallback = FallbackOf(question.first);
@@ -36,14 +36,14 @@ void NameBook::Ask(const std::vector<Question>& questions) {
       legacy.emplace_back(*fallback, question.second);
     }
   }
-  AskOn(NameSide::kLegacy, legacy);
+  AskOn(NameSide::kLegacy, legacy, false);
 }
 
 std::optional<QString> NameBook::Answer(NameQuery query, const QString& code) {
   auto& answers = answers_[int(query)];
   auto found = answers.constFind(code);
   if (found == answers.constEnd()) {
-    AskOn(SideOf(query), {{query, code}});
+    AskOn(SideOf(query), {{query, code}}, false);
     found = answers.constFind(code);
   }
   return *found;
@@ -54,7 +54,7 @@ std::optional<QString> NameBook::Answer(NameQuery query, const QString& code) {
 // have given first. Each query's codes are padded with its last code to a power of two, so that
 // the statement texts, each prepared once per connection, stay few. Where the engine takes a list
 // of codes as one value, a query has one branch for all its codes instead.
-void NameBook::AskOn(NameSide side, const std::vector<Question>& questions) {
+void NameBook::AskOn(NameSide side, const std::vector<Question>& questions, bool with_held) {
   const bool on_target = side == NameSide::kTarget;
   Connection& connection = on_target ? ws_.target : ws_.source;
   const Dialect& dialect = connection.dialect();
@@ -88,8 +88,13 @@ void NameBook::AskOn(NameSide side, const std::vector<Question>& questions) {
     query.values = std::move(values);
     query.dataset = on_target ? QStringLiteral("temp") : QStringLiteral("qrytemp");
     query.result_columns = 2;
-    // The conversion never writes the tables it looks names up in.
-    connection.RunStatementAlone(query);
+    // The conversion never writes the tables it looks names up in, so the questions need not
+    // wait for what the connection holds; they go with it where that saves a request.
+    if (with_held) {
+      connection.RunStatement(query);
+    } else {
+      connection.RunStatementAlone(query);
+    }
     for (const QVariantList& row : query.rows) {
       const Question& question = tags.at(row.at(0).toInt());
       auto& answers = answers_[int(question.first)];

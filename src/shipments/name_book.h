@@ -28,14 +28,17 @@ class NameBook {
 
   // Forgets the previous shipment's answers, unless they are kept for the run.
   void StartShipment();
-  // Asks every question not answered yet: one request to each database that has any.
+  // Asks every question not answered yet: one request to each database that has any. The
+  // target's carries what the target's connection holds with it.
   void Ask(const std::vector<Question>& questions);
   // The first row's value (the empty text for a null), or nothing when no row has the code. A
   // question not asked before is asked on its own.
   std::optional<QString> Answer(NameQuery query, const QString& code);
 
  private:
-  void AskOn(NameSide side, const std::vector<Question>& questions);
+  // `with_held`: in the same request as what the connection holds (see
+  // Connection::RunStatement), else on its own.
+  void AskOn(NameSide side, const std::vector<Question>& questions, bool with_held);
 
   Workspace& ws_;
   bool keep_for_run_;

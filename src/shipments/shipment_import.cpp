@@ -35,8 +35,10 @@ void AskShipmentNames(Workspace& ws, NameBook& names) {
 // whether the shipment had charges.
 bool WriteShipment(Workspace& ws, NameBook& names) {
   names.StartShipment();
+  // The key is drawn first, so that the call goes with the names' request.
+  DrawRecordId(ws);
   AskShipmentNames(ws, names);
-  const QString key = NewRecordId(ws);
+  const QString key = DrawnRecordId(ws);
   Dataset& shipment = ws.t_op_seae;
   shipment.SetSql(QStringLiteral("select * from t_op_seai where 编号=:key"));
   shipment.SetParam(QStringLiteral("key"), key);

@@ -486,9 +486,9 @@ class RequestKinds : public RequestObserver {
 };
 
 // Across a network every request is a round trip. On a server a shipment with charges and
-// new balances costs four: its names; the begin with its key; its job and balance numbers with the
-// rows that do not carry them; the rest of its rows with p_op_gain and the commit.
-TEST_P(ShipmentImportTest, AShipmentIsFourRequestsToAServer) {
+// new balances costs three: the begin with its key and its names; its job and balance numbers
+// with the rows that do not carry them; the rest of its rows with p_op_gain and the commit.
+TEST_P(ShipmentImportTest, AShipmentIsThreeRequestsToAServer) {
   if (GetParam() == Engine::kSqlite) GTEST_SKIP() << "the embedded target takes one at a time";
   // A settler that neither the header nor a charge names.
   db_->LoadLegacy(QStringLiteral("UPDATE stlitems SET OPNAME = 'E77';\n"));
@@ -506,8 +506,8 @@ TEST_P(ShipmentImportTest, AShipmentIsFourRequestsToAServer) {
   ImportShipments(*ws_);
   ws_->target.SetRequestObserver(nullptr);
   EXPECT_EQ(requests.kinds,
-            (std::vector<RequestKind>{RequestKind::kSelect, RequestKind::kProcedure,
-                                      RequestKind::kProcedure, RequestKind::kInsert}));
+            (std::vector<RequestKind>{RequestKind::kProcedure, RequestKind::kProcedure,
+                                      RequestKind::kInsert}));
   EXPECT_EQ(Value(QStringLiteral("select count(*) from t_op_seai")), "2");
 }
 
