@@ -366,7 +366,15 @@ Outgoing OutgoingOf(Connection& connection, PipelineSession& session,
   return outgoing;
 }
 
-void Send(PGconn* handle, Outgoing& outgoing) {
+// libpq's complaint when a request cannot go out, a lost connection told as such.
+DatabaseError SendFailure(Connection& connection, PGconn* handle) {
+  return connection.DriverFailure(
+      QStringLiteral("Cannot send a batch to the %1 database"),
+      QSqlError(QString(), QString::fromUtf8(PQerrorMessage(handle)).trimmed(),
+                QSqlError::ConnectionError));
+}
+
+void Send(Connection& connection, PGconn* handle, Outgoing& outgoing) {
   std::vector<const char*> values;
   for (const std::optional<QByteArray>& value : outgoing.values) {
     values.push_back(value ? value->constData() : nullptr);
@@ -377,7 +385,7 @@ void Send(PGconn* handle, Outgoing& outgoing) {
     outgoing.prepare_queued =
         PQsendPrepare(handle, name.constData(), outgoing.sql.constData(), count, nullptr) == 1;
     if (!outgoing.prepare_queued) {
-      throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
+      throw SendFailure(connection, handle);
     }
   }
   outgoing.queued = name.isEmpty()
@@ -385,7 +393,7 @@ void Send(PGconn* handle, Outgoing& outgoing) {
                                             values.data(), nullptr, nullptr, 0) == 1
                         : PQsendQueryPrepared(handle, name.constData(), count, values.data(),
                                               nullptr, nullptr, 0) == 1;
-  if (!outgoing.queued) throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
+  if (!outgoing.queued) throw SendFailure(connection, handle);
 }
 
 // What a statement returned: rows, or for a call its in/out parameters by name.
@@ -456,17 +464,15 @@ void SendPipeline(Connection& connection, std::span<BatchStatement> batch) {
       if (part.use.prepare) session.Forget(part.sql);
     }
     session.Settle(PQTRANS_INERROR);
-    throw connection.DriverFailure(QStringLiteral("Cannot send a batch to the %1 database"));
+    throw SendFailure(connection, handle);
   }
   std::optional<DatabaseError> failure;
   try {
-    for (Outgoing& part : outgoing) Send(handle, part);
+    for (Outgoing& part : outgoing) Send(connection, handle, part);
   } catch (const DatabaseError& error) {
     failure = error;
   }
-  if (PQpipelineSync(handle) != 1 && !failure) {
-    failure = DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
-  }
+  if (PQpipelineSync(handle) != 1 && !failure) failure = SendFailure(connection, handle);
   // Every result is read, up to the sync, before the connection leaves pipeline mode; after the
   // first failure the server skips the rest, and the first failure is the one to report. A
   // statement prepared on the way answers for its preparation first.
