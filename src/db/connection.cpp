@@ -483,7 +483,11 @@ void Connection::CheckTextLength(const QString& table, const QString& column, co
   }
   if (limits->isEmpty()) return;
   const QString text = value.toString();
-  const auto limit = limits->constFind(column.toLower());
+  // The limits are kept by lower-case name, which most columns are spelt in already.
+  auto limit = limits->constFind(column);
+  if (limit == limits->constEnd() && column != column.toLower()) {
+    limit = limits->constFind(column.toLower());
+  }
   // A text of at most half the length fits in every unit: no character takes more than two.
   if (limit == limits->constEnd() || text.size() <= limit->length / 2) return;
   qsizetype length = text.size();

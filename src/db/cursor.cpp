@@ -89,7 +89,13 @@ void Cursor::FillStored(Bookmark bookmark, const std::vector<std::pair<int, QVar
   if (row == rows_.end() || row->id != bookmark) return;
   const CompactRow before = row->data;
   row->data = before.Replaced(values);
-  ReindexRow(int(row - rows_.begin()), before);
+  // The database fills keys and defaults, which a Locate seldom looks rows up by.
+  const bool indexed =
+      std::any_of(indexes_.cbegin(), indexes_.cend(), [&](const IndexEntry& entry) {
+        return std::any_of(values.begin(), values.end(),
+                           [&](const auto& value) { return entry.columns.contains(value.first); });
+      });
+  if (indexed) ReindexRow(int(row - rows_.begin()), before);
 }
 
 void Cursor::Unload() {

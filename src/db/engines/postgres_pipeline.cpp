@@ -144,14 +144,15 @@ PipelineSession& SessionOf(Connection& connection) {
   return prepared;
 }
 
-// "$1, $2, ..."
+// "$1, $2, ..."; a call's few markers are written once.
 QByteArray NumberedMarkers(size_t count) {
-  QByteArray markers;
-  for (size_t i = 1; i <= count; ++i) {
-    if (i > 1) markers += ", ";
-    markers += '$' + QByteArray::number(qulonglong(i));
+  thread_local std::vector<QByteArray> written{QByteArray()};
+  while (written.size() <= count) {
+    const size_t next = written.size();
+    written.push_back(written.back() + (next > 1 ? ", $" : "$") +
+                      QByteArray::number(qulonglong(next)));
   }
-  return markers;
+  return written[count];
 }
 
 // "yyyy-MM-dd", and "yyyy-MM-dd HH:mm:ss.zzz" with a time, as Qt writes them; none for a year
@@ -253,7 +254,8 @@ QString PgTypeOf(const ProcedureParameter& parameter) {
 // The setting of the transaction that holds an in/out value of call `statement` between the
 // statements of a pipeline: 'n' for a null, 'v' and the text.
 QByteArray CarrierOf(size_t statement, qsizetype parameter) {
-  return QStringLiteral("seaimport.out_%1_%2").arg(statement).arg(parameter).toUtf8();
+  return "seaimport.out_" + QByteArray::number(qulonglong(statement)) + '_' +
+         QByteArray::number(parameter);
 }
 
 // The parameters' values of a call, each as the type the procedure declares.
