@@ -108,7 +108,7 @@ class Cursor {
   virtual void Refresh() {}
   virtual void AfterInsertHook() {}
   // Converts an assigned value for the column (memory tables cut texts to their width).
-  virtual QVariant Coerce(int column, const QVariant& value) { return value; }
+  virtual QVariant Coerce(int /*column*/, const QVariant& value) { return value; }
 
   // Load a fresh result: columns and rows; the cursor stands on the first row.
   void Load(SharedLayout layout, std::vector<CompactRow> rows);

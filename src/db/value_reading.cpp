@@ -1,6 +1,7 @@
 #include "db/value_reading.h"
 
 #include <QDateTime>
+#include <cstdio>
 #include <optional>
 
 #include "db/database_error.h"
@@ -137,7 +138,22 @@ WallClock ReadAsDateTime(const QVariant& value, const ValueSource& source) {
 }
 
 QString DateText(const WallClock& value) {
+  if (const std::optional<QByteArray> text = IsoDateText(value.date())) {
+    return QString::fromLatin1(*text);
+  }
   return value.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<QByteArray> IsoDateText(QDate date, std::optional<QTime> time) {
+  if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
+  char text[32];
+  int length =
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+  if (time) {
+    length += std::snprintf(text + length, sizeof text - size_t(length), " %02d:%02d:%02d.%03d",
+                            time->hour(), time->minute(), time->second(), time->msec());
+  }
+  return QByteArray(text, length);
 }
 
 }  // namespace seaimport

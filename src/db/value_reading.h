@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <QVariant>
+#include <optional>
 
 #include "db/wall_clock.h"
 
@@ -22,5 +26,10 @@ WallClock ReadAsDateTime(const QVariant& value, const ValueSource& source);
 
 // The "YYYY-MM-DD" text that date columns of the target receive.
 QString DateText(const WallClock& value);
+
+// "yyyy-MM-dd", followed by " HH:mm:ss.zzz" when a time is given, as Qt writes them; nothing for
+// a year outside 1..9999, which Qt writes its own way. Written by hand: Qt's formatting goes
+// through the locale, at a cost the conversion pays for every date of every row.
+std::optional<QByteArray> IsoDateText(QDate date, std::optional<QTime> time = std::nullopt);
 
 }  // namespace seaimport

@@ -9,13 +9,13 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "db/connection.h"
 #include "db/database_error.h"
 #include "db/engine_session.h"
+#include "db/value_reading.h"
 
 namespace seaimport {
 namespace {
@@ -155,20 +155,6 @@ QByteArray NumberedMarkers(size_t count) {
   return written[count];
 }
 
-// "yyyy-MM-dd", and "yyyy-MM-dd HH:mm:ss.zzz" with a time, as Qt writes them; none for a year
-// outside 1..9999, which Qt writes its own way.
-std::optional<QByteArray> DateText(QDate date, std::optional<QTime> time = std::nullopt) {
-  if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
-  char text[32];
-  int length =
-      std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-  if (time) {
-    length += std::snprintf(text + length, sizeof text - size_t(length), " %02d:%02d:%02d.%03d",
-                            time->hour(), time->minute(), time->second(), time->msec());
-  }
-  return QByteArray(text, length);
-}
-
 // A value in the server's text form; none for a null. Numbers are written as the driver writes
 // them, so that a value is stored the same whichever way it is sent; date-times are wall-clock
 // values and go without a time zone. The common types are written here directly, the same way:
@@ -190,11 +176,11 @@ std::optional<QByteArray> TextOf(Connection& connection, const QVariant& value) 
     }
     case QMetaType::QDateTime: {
       const QDateTime date_time = value.toDateTime();
-      if (auto text = DateText(date_time.date(), date_time.time())) return text;
+      if (auto text = IsoDateText(date_time.date(), date_time.time())) return text;
       return date_time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
     }
     case QMetaType::QDate:
-      if (auto text = DateText(value.toDate())) return text;
+      if (auto text = IsoDateText(value.toDate())) return text;
       return value.toDate().toString(Qt::ISODate).toUtf8();
     case QMetaType::QTime:
       return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
