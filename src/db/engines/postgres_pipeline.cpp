@@ -139,9 +139,9 @@ PipelineSession& SessionOf(Connection& connection) {
   auto* session = dynamic_cast<PipelineSession*>(connection.engine_session());
   if (session != nullptr && session->handle() == handle) return *session;
   auto fresh = std::make_unique<PipelineSession>(handle);
-  PipelineSession& prepared = *fresh;
+  PipelineSession& made = *fresh;
   connection.SetEngineSession(std::move(fresh));
-  return prepared;
+  return made;
 }
 
 // "$1, $2, ..."; a call's few markers are written once.
