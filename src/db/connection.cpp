@@ -127,9 +127,7 @@ QString Connection::Scrub(const QString& message) const {
 QSqlQuery& Connection::Prepared(const QString& sql, const QString& dataset) {
   auto found = prepared_.find(sql);
   if (found != prepared_.end()) return **found;
-  if (!IsOpen()) {
-    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
-  }
+  RequireOpen(dataset);
   auto query = std::make_shared<QSqlQuery>(NewQuery());
   bool prepared = false;
   {
@@ -195,10 +193,7 @@ void Connection::RunStatement(BatchStatement& statement) {
     RunStatementAlone(statement);
     return;
   }
-  if (!IsOpen()) {
-    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_),
-                        statement.dataset);
-  }
+  RequireOpen(statement.dataset);
   // The last of what is held, in the same request.
   std::vector<BatchStatement> tail(1);
   tail.front() = std::move(statement);
@@ -206,11 +201,14 @@ void Connection::RunStatement(BatchStatement& statement) {
   statement = std::move(tail.front());
 }
 
-void Connection::RunStatementAlone(BatchStatement& statement) {
+void Connection::RequireOpen(const QString& dataset) const {
   if (!IsOpen()) {
-    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_),
-                        statement.dataset);
+    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
   }
+}
+
+void Connection::RunStatementAlone(BatchStatement& statement) {
+  RequireOpen(statement.dataset);
   dialect_->RunStatement(*this, statement);
 }
 
@@ -299,9 +297,7 @@ void Connection::RunAlone(QSqlQuery& query, const QVariantList& values, const QS
 }
 
 void Connection::Exec(const QString& sql, const QString& dataset) {
-  if (!IsOpen()) {
-    throw DatabaseError(QStringLiteral("The %1 database is not connected").arg(role_), dataset);
-  }
+  RequireOpen(dataset);
   SendHeld();
   QSqlQuery query = NewQuery();
   bool ran = false;

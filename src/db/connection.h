@@ -171,6 +171,8 @@ class Connection {
   void LimitTextToCodePage(int number) { text_code_page_.emplace(number); }
 
  private:
+  // Refuses a request on a connection that is not open, naming the dataset that asked.
+  void RequireOpen(const QString& dataset) const;
   // What is held (the begin, the writes) goes before a request that may depend on it.
   void SendHeld();
   void SendHeldBegin();
